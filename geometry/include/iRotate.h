@@ -1,0 +1,140 @@
+// iRotate: turning a flat rectangle in 3D about its centre and projecting it
+// in perspective. Plain value records, growable arrays and free functions;
+// nothing here keeps state between calls, and nothing depends on a toolkit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <vector>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "iRotate computes in extended precision: long double must be the 80-bit x87 format");
+
+namespace iRotate {
+
+// ---- Errors -----------------------------------------------------------------
+// One class per message; what() is exactly the message.
+
+class EError : public std::exception {
+public:
+    const char* what() const noexcept override = 0;
+};
+
+class EIntOverflow final : public EError {
+public:
+    const char* what() const noexcept override { return "Integer overflow"; }
+};
+
+class ERangeError final : public EError {
+public:
+    const char* what() const noexcept override { return "Range check error"; }
+};
+
+class EZeroDivide final : public EError {
+public:
+    const char* what() const noexcept override { return "Floating point division by zero"; }
+};
+
+class EOverflow final : public EError {
+public:
+    const char* what() const noexcept override { return "Floating point overflow"; }
+};
+
+class EInvalidOp final : public EError {
+public:
+    const char* what() const noexcept override { return "Invalid floating point operation"; }
+};
+
+// ---- Records and arrays -----------------------------------------------------
+
+struct TPoint {
+    int32_t X;
+    int32_t Y;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// Right and Bottom need not exceed Left and Top; an area includes Left and Top
+// and excludes Right and Bottom.
+struct TRect {
+    int32_t Left;
+    int32_t Top;
+    int32_t Right;
+    int32_t Bottom;
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+struct TPoint3D {
+    long double X;
+    long double Y;
+    long double Z;
+    friend bool operator==(const TPoint3D&, const TPoint3D&) = default;
+};
+
+using TPointArray = std::vector<TPoint>;
+using TPoint3DArray = std::vector<TPoint3D>;
+
+// π/180 rounded to extended precision.
+inline constexpr long double DegToRad = 0.017453292519943295769236907684886127L;
+
+// ---- Points and point arrays ------------------------------------------------
+
+TPoint3D Point3D(long double X, long double Y, long double Z);
+TPoint3D Point3D(long double X, long double Y);
+TPoint3D AddPoint3D(const TPoint3D& A, const TPoint3D& B);
+TPoint3D SubPoint3D(const TPoint3D& A, const TPoint3D& B);
+// Rounds to nearest, ties to even; Y is converted before X.
+TPoint Point3DToPoint(const TPoint3D& P);
+// Corners in the order (Left, Top), (Left, Bottom), (Right, Bottom), (Right, Top).
+TPointArray RectToPointArray(const TRect& R);
+TPoint3DArray RectToPoint3DArray(const TRect& R);
+// Mean of the points, Z = 0. An empty array raises EInvalidOp (0/0).
+TPoint3D CenterOfPoints(const TPointArray& Points);
+TPoint3D CenterOfRect(const TRect& R);
+
+// ---- Rotation and perspective projection ------------------------------------
+
+TPoint3D RotateX(const TPoint3D& P, const TPoint3D& Center, long double Theta);
+TPoint3D RotateY(const TPoint3D& P, const TPoint3D& Center, long double Theta);
+TPoint3D RotateZ(const TPoint3D& P, const TPoint3D& Center, long double Theta);
+TPoint3D RotateXDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees);
+TPoint3D RotateYDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees);
+TPoint3D RotateZDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees);
+// Central projection onto Z = 0 from (Eye.X, Eye.Y, -Eye.Z); the result has Z = 0.
+TPoint3D Perspective(const TPoint3D& P, const TPoint3D& Eye);
+
+// ---- Rotated rectangle: outline, bounds and drawing -------------------------
+
+// What the geometry needs of a drawing surface. Pen and brush belong to the
+// implementation and are used as the caller left them.
+class TPolyCanvas {
+public:
+    virtual ~TPolyCanvas() = default;
+    // The open line through the points, with the pen.
+    virtual void Polyline(const TPointArray& Points) = 0;
+    // The closed polygon through the points, outlined with the pen, filled with the brush.
+    virtual void Polygon(const TPointArray& Points) = 0;
+};
+
+enum TDrawMode : uint8_t { dmPolyline = 0, dmPolygon = 1 };
+
+void DrawPolyline(TPolyCanvas& Canvas, const TPointArray& Points);
+void DrawPolygon(TPolyCanvas& Canvas, const TPointArray& Points);
+
+using TDrawProc = void (*)(TPolyCanvas&, const TPointArray&);
+inline constexpr std::array<TDrawProc, 2> DrawProcs{&DrawPolyline, &DrawPolygon};
+
+void DrawPoint3DArray(TPolyCanvas& Canvas, const TPoint3DArray& Points, TDrawMode Mode);
+
+// Angles in degrees; Distance is the eye's Z. Draws the closed five-point figure.
+void DrawRotatedRect(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX,
+                     long double AngleY, long double AngleZ, long double Distance);
+// Angles in radians.
+TRect RotatedRectBounds(const TRect& R, long double AngleX, long double AngleY, long double AngleZ,
+                        long double Distance);
+// Angles in degrees.
+TRect RotatedRectBoundsDeg(const TRect& R, long double AngleX, long double AngleY,
+                           long double AngleZ, long double Distance);
+
+}  // namespace iRotate

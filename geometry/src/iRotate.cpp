@@ -1,0 +1,312 @@
+#include "iRotate.h"
+
+#include <cmath>
+
+#define IROTATE_INLINE [[gnu::always_inline]] inline
+
+namespace iRotate {
+
+namespace {
+
+// ---- Checked arithmetic -----------------------------------------------------
+// Errors are found by tests on operands and results, not by floating-point
+// traps, so they hold under any optimisation level and sanitizer, and no
+// infinity or NaN ever leaves an operation. The throwing paths are kept out
+// of line so the arithmetic stays small.
+
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowNonFinite(long double R) {
+    if (std::isnan(R)) throw EInvalidOp();
+    throw EOverflow();
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowDivision(long double Dividend) {
+    if (Dividend == 0 || std::isnan(Dividend)) throw EInvalidOp();  // 0/0
+    throw EZeroDivide();
+}
+
+IROTATE_INLINE long double Checked(long double R) {
+    if (!std::isfinite(R)) [[unlikely]]
+        ThrowNonFinite(R);
+    return R;
+}
+
+IROTATE_INLINE long double Add(long double A, long double B) { return Checked(A + B); }
+IROTATE_INLINE long double Sub(long double A, long double B) { return Checked(A - B); }
+IROTATE_INLINE long double Mul(long double A, long double B) { return Checked(A * B); }
+
+IROTATE_INLINE long double Div(long double A, long double B) {
+    if (B == 0) [[unlikely]]
+        ThrowDivision(A);
+    return Checked(A / B);
+}
+
+// Stored through memory so that a 387 build (i686) rounds to double here as
+// x86-64 does.
+IROTATE_INLINE double ToDouble(long double V) {
+    volatile double D = static_cast<double>(V);
+    if (std::isinf(D)) [[unlikely]]
+        throw EOverflow();
+    return D;
+}
+
+// ---- Conversions to integers ------------------------------------------------
+
+// Beyond the signed 64-bit range a conversion to an integer is invalid.
+long double CheckInt64(long double V) {
+    if (!(V >= -0x1p63L && V < 0x1p63L)) throw EInvalidOp();
+    return V;
+}
+
+int32_t CheckInt32(long double V) {
+    if (V < std::numeric_limits<int32_t>::min() || V > std::numeric_limits<int32_t>::max())
+        throw ERangeError();
+    return static_cast<int32_t>(V);
+}
+
+// Ties to even under the default rounding mode.
+int32_t Round(long double V) { return CheckInt32(CheckInt64(std::rint(V))); }
+
+int32_t Trunc(double V) { return CheckInt32(CheckInt64(std::trunc(static_cast<long double>(V)))); }
+
+// The truncated value, plus one when the fractional part is above zero. Past
+// the 32-bit range the edge is held at the range's end, so a frame runs off
+// the picture instead of wrapping round to the far side.
+int32_t Ceil(double V) {
+    long double T = CheckInt64(std::trunc(static_cast<long double>(V)));
+    if (V - T > 0) T += 1;
+    if (T > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (T < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(T);
+}
+
+// ---- Sine and cosine --------------------------------------------------------
+
+struct TSinCos {
+    long double S;
+    long double C;
+};
+
+// The x87 FSINCOS instruction: both values in one extended-precision step,
+// about ten times quicker than the C library's software routine. It takes
+// arguments below 2^63 in magnitude; the library reduces the rest.
+TSinCos SinCos(long double Theta) {
+    TSinCos R;
+#if defined(__i386__) || defined(__x86_64__)
+    if (std::fabs(Theta) < 0x1p63L) {
+        __asm__("fsincos" : "=t"(R.C), "=u"(R.S) : "0"(Theta));
+        return R;
+    }
+#endif
+    sincosl(Theta, &R.S, &R.C);
+    if (std::isnan(R.S) || std::isnan(R.C)) throw EInvalidOp();
+    return R;
+}
+
+// ---- The transforms on a sine and cosine already computed -------------------
+// A pipeline that turns many points by one angle computes them once, with
+// results identical to the public forms. The products of finite values can
+// only overflow, so the order of the two in a sum does not change the error.
+
+IROTATE_INLINE TPoint3D Sub3(const TPoint3D& A, const TPoint3D& B) {
+    return {Sub(A.X, B.X), Sub(A.Y, B.Y), Sub(A.Z, B.Z)};
+}
+
+IROTATE_INLINE TPoint3D Add3(const TPoint3D& A, const TPoint3D& B) {
+    return {Add(A.X, B.X), Add(A.Y, B.Y), Add(A.Z, B.Z)};
+}
+
+IROTATE_INLINE TPoint3D TurnX(const TPoint3D& P, const TPoint3D& Center, TSinCos A) {
+    const TPoint3D D = Sub3(P, Center);
+    return Add3({D.X, Sub(Mul(D.Y, A.C), Mul(D.Z, A.S)), Add(Mul(D.Y, A.S), Mul(D.Z, A.C))}, Center);
+}
+
+IROTATE_INLINE TPoint3D TurnY(const TPoint3D& P, const TPoint3D& Center, TSinCos A) {
+    const TPoint3D D = Sub3(P, Center);
+    return Add3({Add(Mul(D.X, A.C), Mul(D.Z, A.S)), D.Y, Add(Mul(-D.X, A.S), Mul(D.Z, A.C))}, Center);
+}
+
+IROTATE_INLINE TPoint3D TurnZ(const TPoint3D& P, const TPoint3D& Center, TSinCos A) {
+    const TPoint3D D = Sub3(P, Center);
+    return Add3({Sub(Mul(D.X, A.C), Mul(D.Y, A.S)), Add(Mul(D.X, A.S), Mul(D.Y, A.C)), D.Z}, Center);
+}
+
+IROTATE_INLINE TPoint3D Project(const TPoint3D& P, const TPoint3D& Eye) {
+    const long double Z = P.Z;
+    if (Z == 0) return {P.X, P.Y, 0};
+    const long double A = Add(Div(Z, Eye.Z), 1);
+    const long double B = Add(Div(Eye.Z, Z), 1);
+    // Left to right: with a = 0, P.X / a names the error before Eye.X / b.
+    const long double XA = Div(P.X, A);
+    const long double X = Add(XA, Div(Eye.X, B));
+    const long double YA = Div(P.Y, A);
+    const long double Y = Add(YA, Div(Eye.Y, B));
+    return {X, Y, 0};
+}
+
+// ---- The rotated-rectangle pipeline -----------------------------------------
+
+// The corners in RectToPoint3DArray's order, with room for the closing point.
+// Kept on the stack: the pipeline runs on every mouse move.
+struct TOutline {
+    std::array<TPoint3D, 5> Points;
+    size_t Count;
+};
+
+// Turns the corners of R (closed or not) about CenterOfRect(R) and projects
+// them from the eye at Distance. The corners' sums are exact in extended
+// precision, so this is the same centre CenterOfRect computes through arrays.
+TOutline Transform(const TRect& R, bool Closed, long double Distance, TSinCos AX, TSinCos AY,
+                   TSinCos AZ) {
+    const long double L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
+    TOutline O{{{{L, T, 0}, {L, B, 0}, {Rt, B, 0}, {Rt, T, 0}, {L, T, 0}}}, Closed ? 5u : 4u};
+    const TPoint3D Center{(L + L + Rt + Rt) / 4, (T + B + B + T) / 4, 0};
+    const TPoint3D Eye{Center.X, Center.Y, Distance};
+    for (size_t I = 0; I < O.Count; ++I)
+        O.Points[I] = Project(TurnZ(TurnY(TurnX(O.Points[I], Center, AX), Center, AY), Center, AZ), Eye);
+    return O;
+}
+
+}  // namespace
+
+// ---- Points and point arrays ------------------------------------------------
+
+TPoint3D Point3D(long double X, long double Y, long double Z) { return {X, Y, Z}; }
+
+TPoint3D Point3D(long double X, long double Y) { return {X, Y, 0}; }
+
+TPoint3D AddPoint3D(const TPoint3D& A, const TPoint3D& B) { return Add3(A, B); }
+
+TPoint3D SubPoint3D(const TPoint3D& A, const TPoint3D& B) { return Sub3(A, B); }
+
+TPoint Point3DToPoint(const TPoint3D& P) {
+    const int32_t Y = Round(P.Y);
+    const int32_t X = Round(P.X);
+    return {X, Y};
+}
+
+TPointArray RectToPointArray(const TRect& R) {
+    return {{R.Left, R.Top}, {R.Left, R.Bottom}, {R.Right, R.Bottom}, {R.Right, R.Top}};
+}
+
+TPoint3DArray RectToPoint3DArray(const TRect& R) {
+    TPoint3DArray Result(4);
+    Result[0] = Point3D(R.Left, R.Top);
+    Result[1] = Point3D(R.Left, R.Bottom);
+    Result[2] = Point3D(R.Right, R.Bottom);
+    Result[3] = Point3D(R.Right, R.Top);
+    return Result;
+}
+
+TPoint3D CenterOfPoints(const TPointArray& Points) {
+    std::vector<double> Xs(Points.size());
+    std::vector<double> Ys(Points.size());
+    for (size_t I = 0; I < Points.size(); ++I) {
+        Xs[I] = Points[I].X;
+        Ys[I] = Points[I].Y;
+    }
+    const auto Mean = [](const std::vector<double>& Values) {
+        long double Sum = 0;
+        for (double V : Values) Sum = Add(Sum, V);
+        return Div(Sum, static_cast<long double>(Values.size()));
+    };
+    const long double X = Mean(Xs);
+    const long double Y = Mean(Ys);
+    return Point3D(X, Y, 0);
+}
+
+TPoint3D CenterOfRect(const TRect& R) { return CenterOfPoints(RectToPointArray(R)); }
+
+// ---- Rotation and perspective projection ------------------------------------
+
+TPoint3D RotateX(const TPoint3D& P, const TPoint3D& Center, long double Theta) {
+    return TurnX(P, Center, SinCos(Theta));
+}
+
+TPoint3D RotateY(const TPoint3D& P, const TPoint3D& Center, long double Theta) {
+    return TurnY(P, Center, SinCos(Theta));
+}
+
+TPoint3D RotateZ(const TPoint3D& P, const TPoint3D& Center, long double Theta) {
+    return TurnZ(P, Center, SinCos(Theta));
+}
+
+TPoint3D RotateXDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees) {
+    return RotateX(P, Center, Mul(Degrees, DegToRad));
+}
+
+TPoint3D RotateYDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees) {
+    return RotateY(P, Center, Mul(Degrees, DegToRad));
+}
+
+TPoint3D RotateZDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees) {
+    return RotateZ(P, Center, Mul(Degrees, DegToRad));
+}
+
+TPoint3D Perspective(const TPoint3D& P, const TPoint3D& Eye) { return Project(P, Eye); }
+
+// ---- Rotated rectangle: outline, bounds and drawing -------------------------
+
+void DrawPolyline(TPolyCanvas& Canvas, const TPointArray& Points) { Canvas.Polyline(Points); }
+
+void DrawPolygon(TPolyCanvas& Canvas, const TPointArray& Points) { Canvas.Polygon(Points); }
+
+namespace {
+
+template <typename Points>
+void DrawPixels(TPolyCanvas& Canvas, const Points& From, size_t Count, TDrawMode Mode) {
+    TPointArray Pixels(Count);
+    for (size_t I = 0; I < Count; ++I) Pixels[I] = Point3DToPoint(From[I]);
+    if (Mode >= DrawProcs.size()) throw ERangeError();
+    DrawProcs[Mode](Canvas, Pixels);
+}
+
+}  // namespace
+
+void DrawPoint3DArray(TPolyCanvas& Canvas, const TPoint3DArray& Points, TDrawMode Mode) {
+    DrawPixels(Canvas, Points, Points.size(), Mode);
+}
+
+void DrawRotatedRect(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX,
+                     long double AngleY, long double AngleZ, long double Distance) {
+    const TSinCos AX = SinCos(Mul(AngleX, DegToRad));
+    const TSinCos AY = SinCos(Mul(AngleY, DegToRad));
+    const TSinCos AZ = SinCos(Mul(AngleZ, DegToRad));
+    const TOutline O = Transform(R, /*Closed=*/true, Distance, AX, AY, AZ);
+    DrawPixels(Canvas, O.Points, O.Count, Mode);
+}
+
+TRect RotatedRectBounds(const TRect& R, long double AngleX, long double AngleY, long double AngleZ,
+                        long double Distance) {
+    const TSinCos AX = SinCos(AngleX);
+    const TSinCos AY = SinCos(AngleY);
+    const TSinCos AZ = SinCos(AngleZ);
+    const TOutline O = Transform(R, /*Closed=*/false, Distance, AX, AY, AZ);
+    // The bounds come from the corners rounded to double precision.
+    double MinX = ToDouble(O.Points[0].X), MaxX = MinX;
+    double MinY = ToDouble(O.Points[0].Y), MaxY = MinY;
+    for (size_t I = 1; I < O.Count; ++I) {
+        const double X = ToDouble(O.Points[I].X);
+        const double Y = ToDouble(O.Points[I].Y);
+        MinX = X < MinX ? X : MinX;
+        MaxX = X > MaxX ? X : MaxX;
+        MinY = Y < MinY ? Y : MinY;
+        MaxY = Y > MaxY ? Y : MaxY;
+    }
+    TRect Result;
+    Result.Bottom = Ceil(MaxY);
+    Result.Right = Ceil(MaxX);
+    Result.Top = Trunc(MinY);
+    Result.Left = Trunc(MinX);
+    return Result;
+}
+
+TRect RotatedRectBoundsDeg(const TRect& R, long double AngleX, long double AngleY,
+                           long double AngleZ, long double Distance) {
+    // Converted one after the other, so the first bad angle names the error.
+    const long double X = Mul(AngleX, DegToRad);
+    const long double Y = Mul(AngleY, DegToRad);
+    const long double Z = Mul(AngleZ, DegToRad);
+    return RotatedRectBounds(R, X, Y, Z, Distance);
+}
+
+}  // namespace iRotate

@@ -1,0 +1,48 @@
+// The back buffer on Qt: a QImage in Format_RGB32 (24 bits of colour in a
+// 32-bit word, as X11's depth-24 visuals keep it), drawn with QPainter.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+
+#include "Canvas.h"
+
+namespace rotate3d {
+
+class TQtCanvas final : public TCanvas {
+public:
+    explicit TQtCanvas(QImage& Image);
+
+    void FillRect(const TRect& R) override;
+    void Rectangle(const TRect& R) override;
+    using TCanvas::Rectangle;
+    void FrameRect(const TRect& R) override;
+    void Polyline(const TPointArray& Points) override;
+    void Polygon(const TPointArray& Points) override;
+
+private:
+    // Fills the part of [Left, Right) x [Top, Bottom) that lies on the image
+    // with Brush; coordinates may be anywhere in the 32-bit range.
+    void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, const QBrush& Brush);
+    QBrush CurrentBrush() const;
+
+    QImage& Image_;
+    QPainter Painter_;
+};
+
+class TQtBitmap final : public TBitmap {
+public:
+    TQtBitmap(int32_t Width, int32_t Height);
+
+    int32_t Width() const override { return Image_.width(); }
+    int32_t Height() const override { return Image_.height(); }
+    TCanvas& Canvas() override { return Canvas_; }
+
+    const QImage& Image() const { return Image_; }
+
+private:
+    QImage Image_;
+    TQtCanvas Canvas_;  // after Image_: it paints on it for its whole life
+};
+
+}  // namespace rotate3d

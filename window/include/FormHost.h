@@ -1,0 +1,42 @@
+// The few platform services the window logic asks of its front end.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Canvas.h"
+
+namespace rotate3d {
+
+// The controls of the window, also used to name the sender of an event.
+enum class TControl { PaintBox1, Panel1, Panel2, TrackBar1 };
+
+class TFormHost {
+public:
+    virtual ~TFormHost() = default;
+
+    // The full path of the running executable.
+    virtual std::string ExecutablePath() const = 0;
+    virtual void SetCaption(const std::string& Caption) = 0;
+
+    // A new white 24-bit bitmap of the given size.
+    virtual std::unique_ptr<TBitmap> CreateBitmap(int32_t Width, int32_t Height) = 0;
+    // The control's client rectangle, origin (0, 0), at its actual (scaled) size.
+    virtual TRect ClientRect(TControl Control) const = 0;
+    // The control's client origin in screen coordinates.
+    virtual TPoint ClientOrigin(TControl Control) const = 0;
+
+    // Paints the drawing area at once (running PaintBox1Paint) before returning.
+    virtual void RepaintPaintBox() = 0;
+    // During PaintBox1Paint: copies the top-left Width x Height of Source onto
+    // the drawing area at (0, 0).
+    virtual void BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) = 0;
+
+    virtual int32_t TrackBarPosition() const = 0;
+
+    // Confines the mouse cursor to Rect (screen coordinates, Right and Bottom
+    // excluded), or frees it when Rect is null.
+    virtual void ClipCursor(const TRect* Rect) = 0;
+};
+
+}  // namespace rotate3d

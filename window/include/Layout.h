@@ -1,0 +1,51 @@
+// The window's design layout, at 96 pixels per inch with a 12-pixel font,
+// and the rule that scales it when the font measures otherwise.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "FormHost.h"
+
+namespace rotate3d {
+
+struct TBounds {
+    int32_t Left;
+    int32_t Top;
+    int32_t Width;
+    int32_t Height;
+    friend bool operator==(const TBounds&, const TBounds&) = default;
+};
+
+// The window's own position and outer size, on the screen; never scaled.
+inline constexpr TBounds FormBounds{220, 103, 444, 335};
+
+// The window font's design height in pixels, and the screen it was designed on.
+inline constexpr int32_t DesignFontHeight = 12;
+inline constexpr int32_t DesignPixelsPerInch = 96;
+
+struct TControlBounds {
+    TControl Control;
+    TBounds Bounds;
+};
+
+// Positions relative to the window's client area.
+inline constexpr std::array<TControlBounds, 4> DesignLayout{{
+    {TControl::PaintBox1, {8, 8, 289, 289}},
+    {TControl::Panel1, {304, 8, 120, 120}},
+    {TControl::Panel2, {304, 136, 120, 120}},
+    {TControl::TrackBar1, {304, 264, 121, 33}},
+}};
+
+// N * Numerator / Denominator, rounded half away from zero (Windows' MulDiv).
+int32_t MulDiv(int32_t N, int32_t Numerator, int32_t Denominator);
+
+// The window font's height on a screen of PixelsPerInch.
+int32_t ScaledFontHeight(int32_t Height, int32_t PixelsPerInch);
+
+// A control's bounds when the font measures TextHeight pixels: the left and
+// top edges scaled and rounded, the width and height the scaled right and
+// bottom edges less those.
+TBounds ScaleBounds(const TBounds& Bounds, int32_t TextHeight);
+
+}  // namespace rotate3d

@@ -1,0 +1,148 @@
+#include "Form1.h"
+
+#include "Application.h"
+
+namespace rotate3d {
+
+namespace {
+
+// Integer arithmetic is checked, as everywhere in this program.
+int32_t Add(int32_t A, int32_t B) {
+    int32_t R;
+    if (__builtin_add_overflow(A, B, &R)) throw iRotate::EIntOverflow();
+    return R;
+}
+
+int32_t Sub(int32_t A, int32_t B) {
+    int32_t R;
+    if (__builtin_sub_overflow(A, B, &R)) throw iRotate::EIntOverflow();
+    return R;
+}
+
+int32_t Mul(int32_t A, int32_t B) {
+    int32_t R;
+    if (__builtin_mul_overflow(A, B, &R)) throw iRotate::EIntOverflow();
+    return R;
+}
+
+// The turn a drag of Offset pixels adds to Angle. Truncating remainder: the
+// result keeps the sign and lies in -359..359.
+int32_t Turned(int32_t Angle, int32_t Offset) { return Add(Mul(Offset, TForm1::DragFactor), Angle); }
+
+int32_t Reduced(int32_t Angle) { return Angle % 360; }
+
+}  // namespace
+
+void TForm1::FormCreate() {
+    Host_.SetCaption(CaptionFromPath(Host_.ExecutablePath()));
+    FDragging = false;
+    FRect = {0, 0, 1, 1};
+    FRotating = false;
+    const TRect Area = PaintBoxRect();
+    FBitmap = Host_.CreateBitmap(Area.Right - Area.Left, Area.Bottom - Area.Top);
+}
+
+void TForm1::FormDestroy() { FBitmap.reset(); }
+
+// ---- Rectangle selection ----------------------------------------------------
+
+void TForm1::PaintBox1MouseDown(int32_t X, int32_t Y) {
+    FDragging = true;
+    FDragStart = {X, Y};
+    Host_.RepaintPaintBox();
+}
+
+void TForm1::PaintBox1MouseMove(int32_t X, int32_t Y) {
+    if (!FDragging) return;
+    TCanvas& Canvas = FBitmap->Canvas();
+    Canvas.Brush = {clWhite, TBrushStyle::bsSolid};
+    Canvas.FillRect(PaintBoxRect());
+    Canvas.Brush = {clBlack, TBrushStyle::bsDiagCross};
+    Canvas.Rectangle(FDragStart.X, FDragStart.Y, X, Y);
+    Host_.RepaintPaintBox();
+}
+
+void TForm1::PaintBox1MouseUp(int32_t X, int32_t Y) {
+    FDragging = false;
+    FRect = {FDragStart.X, FDragStart.Y, X, Y};
+    FAngleX = 0;
+    FAngleY = 0;
+    FAngleZ = 0;
+    TCanvas& Canvas = FBitmap->Canvas();
+    Canvas.Brush = {clWhite, TBrushStyle::bsSolid};
+    Canvas.FillRect(PaintBoxRect());
+    Canvas.Rectangle(FRect);
+    Host_.RepaintPaintBox();
+}
+
+void TForm1::PaintBox1Paint() {
+    const TRect Area = PaintBoxRect();
+    Host_.BitBlt(Area.Right - Area.Left, Area.Bottom - Area.Top, *FBitmap);
+}
+
+// ---- Rotation panels and distance slider ------------------------------------
+
+TRect TForm1::ClientScreenRect(TControl Control) const {
+    const TPoint Origin = Host_.ClientOrigin(Control);
+    const TRect Client = Host_.ClientRect(Control);
+    return {Origin.X, Origin.Y, Add(Origin.X, Sub(Client.Right, Client.Left)),
+            Add(Origin.Y, Sub(Client.Bottom, Client.Top))};
+}
+
+void TForm1::Panel1MouseDown(TControl Sender, int32_t X, int32_t Y) {
+    const TRect Clip = ClientScreenRect(Sender);
+    Host_.ClipCursor(&Clip);
+    FRotateStart = {X, Y};
+    FRotating = true;
+}
+
+void TForm1::Panel1MouseMove(TControl Sender, int32_t X, int32_t Y) {
+    if (!FRotating) return;
+    const int32_t Distance = Host_.TrackBarPosition();
+    int32_t AX, AY, AZ;
+    if (Sender == TControl::Panel1) {
+        AX = Turned(FAngleX, Sub(X, FRotateStart.X));
+        AY = Turned(FAngleY, Sub(Y, FRotateStart.Y));
+        AZ = FAngleZ;
+    } else if (Sender == TControl::Panel2) {
+        AX = Turned(FAngleX, Sub(X, FRotateStart.X));
+        AY = FAngleY;
+        AZ = Turned(FAngleZ, Sub(Y, FRotateStart.Y));
+    } else {
+        return;
+    }
+    RotatedRedraw(Reduced(AX), Reduced(AY), Reduced(AZ), Distance);
+}
+
+void TForm1::Panel1MouseUp(TControl Sender, int32_t X, int32_t Y) {
+    if (Sender == TControl::Panel1) {
+        FAngleX = Turned(FAngleX, Sub(X, FRotateStart.X));
+        FAngleY = Turned(FAngleY, Sub(Y, FRotateStart.Y));
+    } else if (Sender == TControl::Panel2) {
+        FAngleX = Turned(FAngleX, Sub(X, FRotateStart.X));
+        FAngleZ = Turned(FAngleZ, Sub(Y, FRotateStart.Y));
+    }
+    FAngleX = Reduced(FAngleX);
+    FAngleY = Reduced(FAngleY);
+    FAngleZ = Reduced(FAngleZ);
+    Host_.ClipCursor(nullptr);
+    FRotating = false;
+}
+
+void TForm1::TrackBar1Change() {
+    const int32_t Distance = Host_.TrackBarPosition();
+    RotatedRedraw(FAngleX, FAngleY, FAngleZ, Distance);
+}
+
+void TForm1::RotatedRedraw(int32_t AX, int32_t AY, int32_t AZ, int32_t Distance) {
+    TCanvas& Canvas = FBitmap->Canvas();
+    Canvas.Brush = {clWhite, TBrushStyle::bsSolid};
+    Canvas.FillRect(PaintBoxRect());
+    Canvas.Brush.Color = clBlue;
+    iRotate::DrawRotatedRect(Canvas, FRect, iRotate::dmPolygon, AX, AY, AZ, Distance);
+    const TRect Bounds = iRotate::RotatedRectBoundsDeg(FRect, AX, AY, AZ, Distance);
+    Canvas.FrameRect(Bounds);
+    Host_.RepaintPaintBox();
+}
+
+}  // namespace rotate3d
