@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "Application.h"
+#include "Layout.h"
+
+using namespace rotate3d;
+
+namespace {
+
+struct NameCase {
+    const char* Path;
+    const char* Caption;
+    const char* Title;
+};
+
+class ExecutableNames : public testing::TestWithParam<NameCase> {};
+
+TEST_P(ExecutableNames, GiveCaptionAndTitle) {
+    EXPECT_EQ(CaptionFromPath(GetParam().Path), GetParam().Caption);
+    EXPECT_EQ(ApplicationTitle(GetParam().Path), GetParam().Title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExecutableNames,
+                         testing::Values(NameCase{"demo.exe", "demo", "demo"},
+                                         NameCase{"DEMO.EXE", "DEMO", "Demo"},
+                                         NameCase{"a.b.exe", "a.b", "a"},
+                                         NameCase{"/usr/local/bin/rotate3d", "rotate3d", "rotate3d"},
+                                         // A dot in a folder name is not the file's extension.
+                                         NameCase{"/opt/v1.2/rotate3d", "rotate3d", "rotate3d"},
+                                         NameCase{"C:\\Program Files\\ROTATE3D.EXE", "ROTATE3D", "Rotate3d"}));
+
+struct TextCase {
+    const char* Message;
+    const char* Shown;
+};
+
+class ErrorTexts : public testing::TestWithParam<TextCase> {};
+
+TEST_P(ErrorTexts, EndWithAFullStopWhenTheLastCharacterSortsAfterIt) {
+    EXPECT_EQ(ErrorReportText(GetParam().Message), GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ErrorTexts,
+                         testing::Values(TextCase{"Floating point division by zero", "Floating point division by zero."},
+                                         TextCase{"Range check error", "Range check error."},
+                                         TextCase{"", ""},
+                                         TextCase{"Stopped.", "Stopped."},
+                                         TextCase{"Why!", "Why!"},  // '!' sorts before '.'
+                                         TextCase{"a-", "a-"},
+                                         TextCase{"path/", "path/."},
+                                         TextCase{"7", "7."}));
+
+TEST(Layout, MulDivRoundsHalfAwayFromZero) {
+    EXPECT_EQ(MulDiv(8, 13, 12), 9);      // 8.67
+    EXPECT_EQ(MulDiv(6, 13, 12), 7);      // 6.5
+    EXPECT_EQ(MulDiv(-6, 13, 12), -7);    // -6.5
+    EXPECT_EQ(MulDiv(304, 14, 12), 355);  // 354.67
+}
+
+TEST(Layout, DesignFontKeepsTheDesign) {
+    for (const TControlBounds& C : DesignLayout) EXPECT_EQ(ScaleBounds(C.Bounds, 12), C.Bounds);
+}
+
+TEST(Layout, OtherFontHeightsScaleEdgesNotSizes) {
+    // The right and bottom edges are scaled, and the size is what lies between.
+    EXPECT_EQ(ScaleBounds({8, 8, 289, 289}, 13), (TBounds{9, 9, 313, 313}));       // 297 -> 321.75
+    EXPECT_EQ(ScaleBounds({304, 264, 121, 33}, 13), (TBounds{329, 286, 131, 36}));  // 425 -> 460.4, 297 -> 321.75
+    EXPECT_EQ(ScaleBounds({304, 8, 120, 120}, 14), (TBounds{355, 9, 140, 140}));   // 424 -> 494.67, 128 -> 149.33
+}
+
+TEST(Layout, FontHeightFollowsTheScreen) {
+    EXPECT_EQ(ScaledFontHeight(12, 96), 12);
+    EXPECT_EQ(ScaledFontHeight(12, 120), 15);
+    EXPECT_EQ(ScaledFontHeight(12, 144), 18);
+    EXPECT_EQ(ScaledFontHeight(-12, 120), -15);
+}
+
+}  // namespace
