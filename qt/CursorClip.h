@@ -1,0 +1,37 @@
+// Confining the mouse pointer to a screen rectangle (Windows' ClipCursor).
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "Canvas.h"
+
+class QWidget;
+
+namespace rotate3d {
+
+class TCursorClip {
+public:
+    // Window: the top-level window the pointer is confined within.
+    explicit TCursorClip(QWidget& Window);
+    ~TCursorClip();
+    TCursorClip(const TCursorClip&) = delete;
+    TCursorClip& operator=(const TCursorClip&) = delete;
+
+    // Rect in screen coordinates, Right and Bottom excluded. A new rectangle
+    // replaces the one before.
+    void Confine(const TRect& Rect);
+    void Release();
+
+    // The rectangle asked for last, until released; kept also where the
+    // platform cannot confine.
+    std::optional<TRect> Current() const { return Current_; }
+
+    class TBackend;
+
+private:
+    std::optional<TRect> Current_;
+    std::unique_ptr<TBackend> Backend_;  // null where there is no X11
+};
+
+}  // namespace rotate3d

@@ -1,0 +1,31 @@
+#include "FormFont.h"
+
+#include <QFontMetrics>
+#include <QStringList>
+
+namespace rotate3d {
+
+QString DesignFontFamily() { return QStringLiteral(u"ＭＳ Ｐゴシック"); }
+
+void InstallFontSubstitution() {
+    if (!QFont::substitutes(DesignFontFamily()).contains(QStringLiteral("VL PGothic")))
+        QFont::insertSubstitution(DesignFontFamily(), QStringLiteral("VL PGothic"));
+}
+
+TFormLayout LayoutForFont(const QString& Family, int32_t PixelsPerInch) {
+    InstallFontSubstitution();
+    TFormLayout Layout{QFont(Family), 0, DesignLayout};
+    Layout.Font.setPixelSize(ScaledFontHeight(DesignFontHeight, PixelsPerInch));
+    // The text height as Windows measures it: ascent plus descent.
+    Layout.TextHeight = QFontMetrics(Layout.Font).height();
+    for (TControlBounds& C : Layout.Controls) C.Bounds = ScaleBounds(C.Bounds, Layout.TextHeight);
+    return Layout;
+}
+
+TBounds BoundsOf(const TFormLayout& Layout, TControl Control) {
+    for (const TControlBounds& C : Layout.Controls)
+        if (C.Control == Control) return C.Bounds;
+    return {};
+}
+
+}  // namespace rotate3d

@@ -1,0 +1,241 @@
+#include "MainWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "Application.h"
+#include "PaintBox.h"
+#include "Panel.h"
+#include "QtBitmap.h"
+
+namespace rotate3d {
+
+namespace {
+
+std::optional<TMouseButton> ButtonOf(Qt::MouseButton Button) {
+    switch (Button) {
+        case Qt::LeftButton: return TMouseButton::Left;
+        case Qt::RightButton: return TMouseButton::Right;
+        case Qt::MiddleButton: return TMouseButton::Middle;
+        default: return std::nullopt;  // the handlers know only these three
+    }
+}
+
+TMouseButtons HeldOf(Qt::MouseButtons Buttons) {
+    TMouseButtons Held = 0;
+    if (Buttons & Qt::LeftButton) Held |= ButtonBit(TMouseButton::Left);
+    if (Buttons & Qt::RightButton) Held |= ButtonBit(TMouseButton::Right);
+    if (Buttons & Qt::MiddleButton) Held |= ButtonBit(TMouseButton::Middle);
+    return Held;
+}
+
+void Place(QWidget& Widget, const TBounds& B) { Widget.setGeometry(B.Left, B.Top, B.Width, B.Height); }
+
+}  // namespace
+
+TMainWindow::TMainWindow(TMainWindowOptions Options)
+    : ExecutablePath_(Options.ExecutablePath.empty() ? QCoreApplication::applicationFilePath().toStdString()
+                                                     : std::move(Options.ExecutablePath)),
+      Layout_(LayoutForFont(Options.FontFamily, qRound(screen()->logicalDotsPerInchY()))) {
+    setFont(Layout_.Font);
+    setBackgroundRole(QPalette::Button);  // clBtnFace
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+
+    PaintBox_ = new TPaintBox(this, [this](QPainter& Painter) { PaintPaintBox(Painter); });
+    Panel1_ = new TPanel(QStringLiteral("XY"), this);
+    Panel2_ = new TPanel(QStringLiteral("XZ"), this);
+    TrackBar_ = new QSlider(Qt::Horizontal, this);
+    for (const TControlBounds& C : Layout_.Controls) {
+        Place(*Control(C.Control), C.Bounds);
+        Router_.SetBounds(C.Control, C.Bounds);
+    }
+
+    TrackBar_->setRange(-1000, 1000);
+    TrackBar_->setValue(-500);
+    TrackBar_->setSingleStep(1);
+    TrackBar_->setPageStep(2);
+    TrackBar_->setTickInterval(100);
+    TrackBar_->setTickPosition(QSlider::TicksBothSides);
+    TrackBar_->setFocusPolicy(Qt::StrongFocus);
+    // Its mouse events reach the router through the filter; unhandled ones
+    // must not reach the form a second time.
+    TrackBar_->setAttribute(Qt::WA_NoMousePropagation);
+    // Only now, so setting the start position raised no change.
+    connect(TrackBar_, &QSlider::valueChanged, this, [this] { Guarded([this] { Form_.TrackBar1Change(); }); });
+    TrackBar_->setFocus();
+
+    for (QObject* Watched : {static_cast<QObject*>(this), static_cast<QObject*>(PaintBox_),
+                             static_cast<QObject*>(Panel1_), static_cast<QObject*>(Panel2_),
+                             static_cast<QObject*>(TrackBar_)})
+        Watched->installEventFilter(this);
+
+    Guarded([this] { Form_.FormCreate(); });
+
+    // The outer size binds; with no frame the client area is all of it.
+    move(FormBounds.Left, FormBounds.Top);
+    resize(FormBounds.Width, FormBounds.Height);
+}
+
+TMainWindow::~TMainWindow() { DestroyForm(); }
+
+QWidget* TMainWindow::Control(TControl Control) const {
+    switch (Control) {
+        case TControl::PaintBox1: return PaintBox_;
+        case TControl::Panel1: return Panel1_;
+        case TControl::Panel2: return Panel2_;
+        case TControl::TrackBar1: return TrackBar_;
+    }
+    return nullptr;
+}
+
+// ---- Host services ------------------------------------------------------------
+
+void TMainWindow::SetCaption(const std::string& Caption) { setWindowTitle(QString::fromStdString(Caption)); }
+
+std::unique_ptr<TBitmap> TMainWindow::CreateBitmap(int32_t Width, int32_t Height) {
+    return std::make_unique<TQtBitmap>(Width, Height);
+}
+
+TRect TMainWindow::ClientRect(TControl Control) const {
+    const QWidget* W = this->Control(Control);
+    return {0, 0, W->width(), W->height()};
+}
+
+TPoint TMainWindow::ClientOrigin(TControl Control) const {
+    const QPoint Origin = this->Control(Control)->mapToGlobal(QPoint(0, 0));
+    return {Origin.x(), Origin.y()};
+}
+
+void TMainWindow::RepaintPaintBox() { PaintBox_->repaint(); }
+
+void TMainWindow::BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) {
+    if (!Painter_) return;
+    const QImage& Image = static_cast<const TQtBitmap&>(Source).Image();
+    Painter_->drawImage(QRect(0, 0, Width, Height), Image, QRect(0, 0, Width, Height));
+}
+
+int32_t TMainWindow::TrackBarPosition() const { return TrackBar_->value(); }
+
+void TMainWindow::ClipCursor(const TRect* Rect) {
+    if (Rect) {
+        LastClip_ = *Rect;
+        CursorClip_.Confine(*Rect);
+    } else {
+        CursorClip_.Release();
+    }
+}
+
+// ---- Events from Qt -----------------------------------------------------------
+
+void TMainWindow::PaintPaintBox(QPainter& Painter) {
+    if (FormDestroyed_) return;
+    Painter_ = &Painter;
+    Guarded([this] { Form_.PaintBox1Paint(); });
+    Painter_ = nullptr;
+}
+
+void TMainWindow::RouteMouse(const QMouseEvent& Event) {
+    // Window coordinates from the global position: Qt's grab target, which
+    // received the event, is not who the handlers should hear from.
+    const QPoint P = mapFromGlobal(Event.globalPosition()).toPoint();
+    const TPoint At{P.x(), P.y()};
+    Guarded([&] {
+        switch (Event.type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                if (const auto Button = ButtonOf(Event.button())) Router_.Press(*Button, At);
+                break;
+            case QEvent::MouseButtonRelease:
+                if (const auto Button = ButtonOf(Event.button())) Router_.Release(*Button, At);
+                break;
+            default:
+                Router_.Move(HeldOf(Event.buttons()), At);
+                break;
+        }
+    });
+}
+
+bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
+    switch (Event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            break;
+        default:
+            return QWidget::eventFilter(Watched, Event);
+    }
+    RouteMouse(*static_cast<QMouseEvent*>(Event));
+    // The slider still works its own mouse; everything else ends here.
+    if (Watched == TrackBar_) return false;
+    Event->accept();
+    return true;
+}
+
+void TMainWindow::closeEvent(QCloseEvent* Event) {
+    DestroyForm();
+    QWidget::closeEvent(Event);
+}
+
+void TMainWindow::DestroyForm() {
+    if (FormDestroyed_) return;
+    FormDestroyed_ = true;
+    CursorClip_.Release();
+    Form_.FormDestroy();
+}
+
+// ---- The outer size -----------------------------------------------------------
+
+// The window manager tells the frame only after the window is shown; the
+// client area then shrinks so that the frame keeps the design's outer size.
+// A user's resize leaves the frame as it was, so it is never undone.
+void TMainWindow::FitOuterSize() {
+    if (!isVisible()) return;
+    const QSize Margins = frameGeometry().size() - size();
+    if (Margins == FrameMargins_) return;
+    FrameMargins_ = Margins;
+    resize(QSize(FormBounds.Width, FormBounds.Height) - Margins);
+}
+
+void TMainWindow::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    FitOuterSize();
+}
+
+void TMainWindow::moveEvent(QMoveEvent* Event) {
+    QWidget::moveEvent(Event);
+    FitOuterSize();
+}
+
+void TMainWindow::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    FitOuterSize();
+}
+
+// ---- The error report ---------------------------------------------------------
+
+void TMainWindow::ReportError(const char* Message) {
+    // 1. The capture ends; a drag on the drawing area gets its release at
+    // (-1, -1). That handler has no geometry and cannot fail; should it ever,
+    // this report is already the answer, so nothing is reported twice.
+    try {
+        Router_.CancelCapture();
+    } catch (const std::exception&) {
+    }
+    // 2. A pointer trapped in a panel could not reach OK.
+    CursorClip_.Release();
+
+    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_)),
+                    QString::fromStdString(ErrorReportText(Message)), QMessageBox::Ok, this);
+    Box.exec();
+
+    // The panel drag goes on after the error, and so does its confinement.
+    if (Form_.Rotating() && LastClip_ && !FormDestroyed_) CursorClip_.Confine(*LastClip_);
+}
+
+}  // namespace rotate3d

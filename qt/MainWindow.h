@@ -1,0 +1,95 @@
+// The main window on Qt Widgets: the four controls at fixed positions, the
+// host services TForm1 asks for, the routing of Qt's events into its
+// handlers and the error report.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QSlider>
+#include <QWidget>
+
+#include "CursorClip.h"
+#include "Form1.h"
+#include "FormFont.h"
+#include "FormHost.h"
+#include "MouseRouter.h"
+
+class QPainter;
+
+namespace rotate3d {
+
+class TPaintBox;
+class TPanel;
+
+struct TMainWindowOptions {
+    // Empty: the running executable's path.
+    std::string ExecutablePath;
+    QString FontFamily = DesignFontFamily();
+};
+
+class TMainWindow final : public QWidget, public TFormHost {
+public:
+    explicit TMainWindow(TMainWindowOptions Options = {});
+    ~TMainWindow() override;
+
+    TForm1& Form() { return Form_; }
+    const TFormLayout& FormLayout() const { return Layout_; }
+    QWidget* Control(TControl Control) const;
+    QSlider* TrackBar() const { return TrackBar_; }
+    const TCursorClip& CursorClip() const { return CursorClip_; }
+
+    // TFormHost
+    std::string ExecutablePath() const override { return ExecutablePath_; }
+    void SetCaption(const std::string& Caption) override;
+    std::unique_ptr<TBitmap> CreateBitmap(int32_t Width, int32_t Height) override;
+    TRect ClientRect(TControl Control) const override;
+    TPoint ClientOrigin(TControl Control) const override;
+    void RepaintPaintBox() override;
+    void BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) override;
+    int32_t TrackBarPosition() const override;
+    void ClipCursor(const TRect* Rect) override;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void moveEvent(QMoveEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    // Every call from Qt into TForm1 goes through here.
+    template <class F>
+    void Guarded(F&& Handler) {
+        try {
+            Handler();
+        } catch (const std::exception& Error) {
+            ReportError(Error.what());
+        }
+    }
+    void ReportError(const char* Message);
+    void PaintPaintBox(QPainter& Painter);
+    void RouteMouse(const QMouseEvent& Event);
+    void FitOuterSize();
+    void DestroyForm();
+
+    std::string ExecutablePath_;
+    TFormLayout Layout_;
+    TForm1 Form_{*this};
+    TMouseRouter<TForm1> Router_{Form_};
+    TCursorClip CursorClip_{*this};
+    // The last confinement asked for, restored after an error box while a
+    // panel drag goes on.
+    std::optional<TRect> LastClip_;
+    bool FormDestroyed_ = false;
+    // The frame's share of the outer size, as the window manager last told.
+    QSize FrameMargins_{0, 0};
+
+    TPaintBox* PaintBox_ = nullptr;
+    TPanel* Panel1_ = nullptr;
+    TPanel* Panel2_ = nullptr;
+    QSlider* TrackBar_ = nullptr;
+    QPainter* Painter_ = nullptr;  // during PaintBox1Paint only
+};
+
+}  // namespace rotate3d

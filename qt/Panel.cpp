@@ -1,0 +1,24 @@
+#include "Panel.h"
+
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace rotate3d {
+
+TPanel::TPanel(const QString& Caption, QWidget* Parent) : QWidget(Parent), Caption_(Caption) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+}
+
+void TPanel::paintEvent(QPaintEvent*) {
+    QPainter Painter(this);
+    const QPalette& Colors = palette();
+    Painter.fillRect(rect(), Colors.button());
+    // Drawn here rather than by the style: exactly one light and one dark line.
+    qDrawShadePanel(&Painter, rect(), Colors, false, 1);
+    Painter.setPen(Colors.color(QPalette::WindowText));
+    Painter.drawText(rect(), Qt::AlignCenter, Caption_);
+}
+
+}  // namespace rotate3d
