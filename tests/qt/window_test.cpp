@@ -1,0 +1,451 @@
+// The Qt window under the offscreen platform: layout, caption, font, slider,
+// mouse routing by button through Qt's own event delivery, and the error box.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "MainWindow.h"
+#include "Panel.h"
+#include "QtBitmap.h"
+
+using namespace rotate3d;
+
+namespace {
+
+constexpr QRgb White = 0xFFFFFF, Black = 0x000000, Blue = 0x0000FF;
+
+QRect ToQRect(const TBounds& B) { return QRect(B.Left, B.Top, B.Width, B.Height); }
+
+// Whatever a test leaves up is answered, so a fault fails instead of hanging.
+class TStrayBoxWatch {
+public:
+    TStrayBoxWatch() {
+        QObject::connect(&Timer_, &QTimer::timeout, [this] {
+            QWidget* Modal = QApplication::activeModalWidget();
+            if (Modal && Modal == Last_) {
+                ADD_FAILURE() << "an unexpected box: " << qPrintable(Modal->windowTitle());
+                if (auto* Box = qobject_cast<QMessageBox*>(Modal)) Box->button(QMessageBox::Ok)->click();
+            }
+            Last_ = Modal;
+        });
+        Timer_.start(200);
+    }
+
+private:
+    QTimer Timer_;
+    QWidget* Last_ = nullptr;
+};
+
+struct TBoxSeen {
+    bool Shown = false;
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons Buttons;
+};
+
+// Answers the next error box with OK, first running During while it is up.
+void AnswerNextBox(TBoxSeen& Seen, std::function<void()> During = {}) {
+    QTimer::singleShot(0, [&Seen, During] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Box) return;
+        Seen = {true, Box->windowTitle(), Box->text(), Box->icon(), Box->standardButtons()};
+        if (During) During();
+        Box->button(QMessageBox::Ok)->click();
+    });
+}
+
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override { Open({"/usr/local/bin/rotate3d"}); }
+
+    void Open(TMainWindowOptions Options) {
+        Window.reset();
+        Window = std::make_unique<TMainWindow>(std::move(Options));
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    }
+
+    TForm1& Form() { return Window->Form(); }
+    const QImage& Image() { return static_cast<const TQtBitmap*>(Form().Bitmap())->Image(); }
+    QRgb Pixel(int X, int Y) { return Image().pixel(X, Y) & 0xFFFFFF; }
+    bool AllWhite() {
+        for (int Y = 0; Y < Image().height(); ++Y)
+            for (int X = 0; X < Image().width(); ++X)
+                if (Pixel(X, Y) != White) return false;
+        return true;
+    }
+    bool HasBlue() {
+        for (int Y = 0; Y < Image().height(); ++Y)
+            for (int X = 0; X < Image().width(); ++X)
+                if (Pixel(X, Y) == Blue) return true;
+        return false;
+    }
+
+    // The screen rectangle of a panel's client area.
+    TRect ScreenRect(TControl C) {
+        const QWidget* W = Window->Control(C);
+        const QPoint O = W->mapToGlobal(QPoint(0, 0));
+        return {O.x(), O.y(), O.x() + W->width(), O.y() + W->height()};
+    }
+
+    // A rectangle of the client area on the screen.
+    TRect Screen(int L, int T, int W, int H) {
+        const QPoint O = Window->geometry().topLeft();
+        return {O.x() + L, O.y() + T, O.x() + L + W, O.y() + T + H};
+    }
+
+    // Mouse input in the window's client coordinates, delivered the way the
+    // platform delivers it (Qt picks the receiver and grabs).
+    QWindow* Handle() { return Window->windowHandle(); }
+    void Press(Qt::MouseButton B, QPoint P) { QTest::mousePress(Handle(), B, {}, P); }
+    void MoveTo(QPoint P) { QTest::mouseMove(Handle(), P); }
+    void Release(Qt::MouseButton B, QPoint P) { QTest::mouseRelease(Handle(), B, {}, P); }
+    void Drag(Qt::MouseButton B, QPoint From, QPoint To) {
+        Press(B, From);
+        MoveTo(To);
+        Release(B, To);
+    }
+
+    // Client points of the controls' own pixels.
+    static QPoint OnPaintBox(int X, int Y) { return {8 + X, 8 + Y}; }
+    static QPoint OnPanel1(int X, int Y) { return {304 + X, 8 + Y}; }
+    static QPoint OnPanel2(int X, int Y) { return {304 + X, 136 + Y}; }
+    static constexpr QPoint OnFace{300, 150};
+
+    TStrayBoxWatch Watch;
+    std::unique_ptr<TMainWindow> Window;
+};
+
+// ---- Layout, caption, font ----------------------------------------------------
+
+TEST_F(WindowTest, ControlsSitAtTheDesignLayoutAndTheFrameAtItsPlace) {
+    for (const TControlBounds& C : DesignLayout) EXPECT_EQ(Window->Control(C.Control)->geometry(), ToQRect(C.Bounds));
+    // The outer size binds; the client area is what the frame leaves (the
+    // offscreen platform draws none but reports one).
+    EXPECT_EQ(Window->frameGeometry(), QRect(220, 103, 444, 335));
+    EXPECT_EQ(Window->geometry(), Window->frameGeometry().marginsRemoved(Handle()->frameMargins()));
+    EXPECT_EQ(Form().Bitmap()->Width(), 289);
+    EXPECT_EQ(Form().Bitmap()->Height(), 289);
+}
+
+TEST_F(WindowTest, ResizingMovesNothing) {
+    Window->resize(700, 600);
+    QApplication::processEvents();
+    for (const TControlBounds& C : DesignLayout) EXPECT_EQ(Window->Control(C.Control)->geometry(), ToQRect(C.Bounds));
+    EXPECT_EQ(Window->size(), QSize(700, 600));
+    EXPECT_EQ(Form().Bitmap()->Width(), 289);
+}
+
+TEST_F(WindowTest, PanelsCarryTheirCaptionsAndOnlyTheSliderTakesFocus) {
+    EXPECT_EQ(static_cast<TPanel*>(Window->Control(TControl::Panel1))->Caption(), "XY");
+    EXPECT_EQ(static_cast<TPanel*>(Window->Control(TControl::Panel2))->Caption(), "XZ");
+    EXPECT_EQ(QApplication::focusWidget(), Window->TrackBar());
+    for (TControl C : {TControl::PaintBox1, TControl::Panel1, TControl::Panel2})
+        EXPECT_EQ(Window->Control(C)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Window->focusPolicy(), Qt::NoFocus);
+    // A click on a panel leaves the focus where it was.
+    Press(Qt::LeftButton, OnPanel1(5, 5));
+    Release(Qt::LeftButton, OnPanel1(5, 5));
+    EXPECT_EQ(QApplication::focusWidget(), Window->TrackBar());
+}
+
+TEST_F(WindowTest, CaptionIsTheExecutablesNameWithoutItsExtension) {
+    EXPECT_EQ(Window->windowTitle(), "rotate3d");
+    Open({"/opt/x/a.b.exe"});
+    EXPECT_EQ(Window->windowTitle(), "a.b");
+    // By default the running executable names the window.
+    Open({});
+    EXPECT_EQ(Window->windowTitle(), "qt_window_tests");
+}
+
+TEST_F(WindowTest, DesignFontMapsToVLPGothicMeasuringTwelve) {
+    const QFont& Font = Window->font();
+    EXPECT_EQ(Font.family(), QStringLiteral(u"ＭＳ Ｐゴシック"));
+    EXPECT_EQ(QFontInfo(Font).family(), "VL PGothic");
+    EXPECT_EQ(Font.pixelSize(), 12);
+    EXPECT_EQ(QFontMetrics(Font).height(), 12);
+    EXPECT_EQ(Window->FormLayout().TextHeight, 12);
+    EXPECT_EQ(Window->Control(TControl::Panel1)->font(), Font);
+}
+
+TEST_F(WindowTest, AFontMeasuringFourteenScalesTheControlsButNotTheWindow) {
+    Open({"/usr/local/bin/rotate3d", "DejaVu Sans"});
+    EXPECT_EQ(Window->FormLayout().TextHeight, 14);
+    EXPECT_EQ(Window->Control(TControl::PaintBox1)->geometry(), QRect(9, 9, 338, 338));
+    EXPECT_EQ(Window->Control(TControl::Panel1)->geometry(), QRect(355, 9, 140, 140));
+    EXPECT_EQ(Window->Control(TControl::Panel2)->geometry(), QRect(355, 159, 140, 140));
+    EXPECT_EQ(Window->Control(TControl::TrackBar1)->geometry(), QRect(355, 308, 141, 39));
+    EXPECT_EQ(Window->frameGeometry(), QRect(220, 103, 444, 335));
+    // The back buffer takes the drawing area's actual size.
+    EXPECT_EQ(Form().Bitmap()->Width(), 338);
+    EXPECT_EQ(Form().Bitmap()->Height(), 338);
+    // Positions reach the handlers in the scaled area's own pixels.
+    Drag(Qt::LeftButton, {19, 29}, {109, 59});
+    EXPECT_EQ(Form().Rect(), (TRect{10, 20, 100, 50}));
+}
+
+TEST_F(WindowTest, AFontMeasuringThirteenScalesByThirteenTwelfths) {
+    Open({"/usr/local/bin/rotate3d", "IPAPGothic"});
+    EXPECT_EQ(Window->FormLayout().TextHeight, 13);
+    EXPECT_EQ(Window->Control(TControl::PaintBox1)->geometry(), QRect(9, 9, 313, 313));
+}
+
+TEST(FormFont, TheFontHeightFollowsTheScreenBeforeItIsMeasured) {
+    struct {
+        int32_t PixelsPerInch;
+        int PixelSize;
+    } const Cases[] = {{96, 12}, {120, 15}, {144, 18}, {72, 9}};
+    for (const auto& C : Cases) {
+        const TFormLayout Layout = LayoutForFont(DesignFontFamily(), C.PixelsPerInch);
+        EXPECT_EQ(Layout.Font.pixelSize(), C.PixelSize) << C.PixelsPerInch;
+        EXPECT_EQ(Layout.TextHeight, QFontMetrics(Layout.Font).height()) << C.PixelsPerInch;
+        if (C.PixelsPerInch == 96) {
+            for (const TControlBounds& D : DesignLayout) EXPECT_EQ(BoundsOf(Layout, D.Control), D.Bounds);
+        } else {
+            EXPECT_NE(Layout.TextHeight, 12) << C.PixelsPerInch;
+            EXPECT_NE(BoundsOf(Layout, TControl::Panel1), (TBounds{304, 8, 120, 120})) << C.PixelsPerInch;
+        }
+    }
+}
+
+// ---- Slider and drawing area --------------------------------------------------
+
+TEST_F(WindowTest, SliderSettings) {
+    QSlider* S = Window->TrackBar();
+    EXPECT_EQ(S->orientation(), Qt::Horizontal);
+    EXPECT_FALSE(S->invertedAppearance());
+    EXPECT_EQ(S->minimum(), -1000);
+    EXPECT_EQ(S->maximum(), 1000);
+    EXPECT_EQ(S->value(), -500);
+    EXPECT_EQ(S->singleStep(), 1);
+    EXPECT_EQ(S->pageStep(), 2);
+    EXPECT_EQ(S->tickInterval(), 100);
+    EXPECT_EQ(S->tickPosition(), QSlider::TicksBothSides);
+    EXPECT_EQ(Window->TrackBarPosition(), -500);
+}
+
+TEST_F(WindowTest, LoadingRaisesNoChangeButTheKeysDo) {
+    QApplication::processEvents();
+    EXPECT_TRUE(AllWhite());
+    QTest::keyClick(Window->TrackBar(), Qt::Key_Right);
+    EXPECT_EQ(Window->TrackBar()->value(), -499);
+    // The initial rectangle (0, 0, 1, 1), drawn at the new distance.
+    EXPECT_FALSE(AllWhite());
+}
+
+TEST_F(WindowTest, TheDrawingAreaShowsTheBackBufferOneToOne) {
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
+    Drag(Qt::LeftButton, OnPanel1(60, 60), OnPanel1(70, 65));
+    ASSERT_TRUE(HasBlue());
+    const QImage Shown = Window->Control(TControl::PaintBox1)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Shown, Image());
+}
+
+// ---- Mouse routing by button --------------------------------------------------
+
+TEST_F(WindowTest, ALeftDragOnTheDrawingAreaEndsOutsideIt) {
+    Press(Qt::LeftButton, OnPaintBox(50, 50));
+    EXPECT_TRUE(Form().Dragging());
+    MoveTo({400, 320});
+    Release(Qt::LeftButton, {420, 330});
+    EXPECT_FALSE(Form().Dragging());
+    EXPECT_EQ(Form().Rect(), (TRect{50, 50, 412, 322}));
+    EXPECT_EQ(Pixel(50, 50), Black);
+    EXPECT_EQ(Pixel(288, 50), Black);
+}
+
+class NonLeftButton : public WindowTest, public testing::WithParamInterface<Qt::MouseButton> {};
+
+TEST_P(NonLeftButton, DoesNotCaptureTheDrawingArea) {
+    const Qt::MouseButton B = GetParam();
+    Press(B, OnPaintBox(50, 50));
+    MoveTo({400, 320});
+    Release(B, {400, 320});
+    // The release never reached the drawing area.
+    EXPECT_TRUE(Form().Dragging());
+    EXPECT_EQ(Form().Rect(), (TRect{0, 0, 1, 1}));
+    EXPECT_TRUE(AllWhite());
+    // With no button held, moves over it keep drawing the rubber band.
+    MoveTo(OnPaintBox(100, 120));
+    EXPECT_EQ(Pixel(50, 50), Black);
+    EXPECT_EQ(Pixel(99, 119), Black);
+    Press(B, OnPaintBox(100, 120));
+    Release(B, OnPaintBox(100, 120));
+    EXPECT_FALSE(Form().Dragging());
+}
+
+TEST_P(NonLeftButton, FromTheDrawingAreaReleasedOverAPanelRunsPanel1MouseUp) {
+    const Qt::MouseButton B = GetParam();
+    Press(B, OnPaintBox(50, 50));
+    MoveTo(OnPanel1(10, 20));
+    Release(B, OnPanel1(10, 20));
+    // Folded from the stored start point (0, 0).
+    EXPECT_EQ(Form().AngleX(), 30);
+    EXPECT_EQ(Form().AngleY(), 60);
+    EXPECT_TRUE(Form().Dragging());
+}
+
+TEST_P(NonLeftButton, InAPanelConfinesUntilAReleaseOnAPanel) {
+    const Qt::MouseButton B = GetParam();
+    Press(B, OnPanel2(10, 10));
+    EXPECT_TRUE(Form().Rotating());
+    EXPECT_EQ(Window->CursorClip().Current(), ScreenRect(TControl::Panel2));
+    EXPECT_EQ(ScreenRect(TControl::Panel2), Screen(304, 136, 120, 120));
+    // Released where no panel hears it (the confinement prevents this on X11).
+    MoveTo(OnFace);
+    Release(B, OnFace);
+    EXPECT_TRUE(Form().Rotating());
+    EXPECT_TRUE(Window->CursorClip().Current());
+    // The next press and release on a panel end the drag.
+    Press(B, OnPanel1(20, 20));
+    EXPECT_EQ(Window->CursorClip().Current(), ScreenRect(TControl::Panel1));
+    Release(B, OnPanel1(30, 20));
+    EXPECT_FALSE(Form().Rotating());
+    EXPECT_FALSE(Window->CursorClip().Current());
+    EXPECT_EQ(Form().AngleX(), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, NonLeftButton, testing::Values(Qt::RightButton, Qt::MiddleButton),
+                         [](const testing::TestParamInfo<Qt::MouseButton>& Info) {
+                             return std::string(Info.param == Qt::RightButton ? "Right" : "Middle");
+                         });
+
+TEST_F(WindowTest, ALeftDragInAPanelCapturesAndConfinesUntilItsRelease) {
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
+    Press(Qt::LeftButton, OnPanel1(60, 60));
+    EXPECT_EQ(Window->CursorClip().Current(), ScreenRect(TControl::Panel1));
+    EXPECT_EQ(ScreenRect(TControl::Panel1), Screen(304, 8, 120, 120));
+    MoveTo(OnPaintBox(100, 100));
+    EXPECT_TRUE(HasBlue());
+    Release(Qt::LeftButton, OnPaintBox(100, 100));
+    EXPECT_FALSE(Form().Rotating());
+    EXPECT_FALSE(Window->CursorClip().Current());
+    // Offsets from (60, 60) in Panel1's pixels: (-256, 40).
+    EXPECT_EQ(Form().AngleX(), -768 % 360);
+    EXPECT_EQ(Form().AngleY(), 120);
+}
+
+TEST_F(WindowTest, ADoubleClickPressesTwice) {
+    QTest::mouseDClick(Handle(), Qt::LeftButton, {}, OnPaintBox(40, 40));
+    EXPECT_FALSE(Form().Dragging());
+    EXPECT_EQ(Form().Rect(), (TRect{40, 40, 40, 40}));
+}
+
+// ---- The error report ---------------------------------------------------------
+
+class ErrorReportTest : public WindowTest {
+protected:
+    // The path gives a title that differs from the caption.
+    void SetUp() override { Open({"/opt/bin/DEMO.EXE"}); }
+
+    // A rectangle turned 30 degrees about X: at distance 0 it cannot be projected.
+    void TurnedAboutX() {
+        Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
+        Drag(Qt::LeftButton, OnPanel1(60, 60), OnPanel1(70, 60));
+        ASSERT_EQ(Form().AngleX(), 30);
+    }
+};
+
+TEST_F(ErrorReportTest, ShowsAStopBoxAndTheProgramGoesOn) {
+    TurnedAboutX();
+    TBoxSeen Seen;
+    AnswerNextBox(Seen);
+    Window->TrackBar()->setValue(0);
+    ASSERT_TRUE(Seen.Shown);
+    EXPECT_EQ(Window->windowTitle(), "DEMO");
+    EXPECT_EQ(Seen.Title, "Demo");
+    EXPECT_EQ(Seen.Text, "Floating point division by zero.");
+    EXPECT_EQ(Seen.Icon, QMessageBox::Critical);
+    EXPECT_EQ(Seen.Buttons, QMessageBox::Ok);
+    // Cleared, nothing drawn; the window goes on and draws again.
+    EXPECT_TRUE(AllWhite());
+    EXPECT_TRUE(Window->isVisible());
+    Window->TrackBar()->setValue(-500);
+    EXPECT_TRUE(HasBlue());
+}
+
+TEST_F(ErrorReportTest, DuringALeftDragOnTheDrawingAreaReleasesItAtMinusOneFirst) {
+    TurnedAboutX();
+    Press(Qt::LeftButton, OnPaintBox(40, 50));
+    MoveTo(OnPaintBox(60, 70));
+    TBoxSeen Seen;
+    bool DraggingDuring = true;
+    TRect RectDuring{};
+    AnswerNextBox(Seen, [&] {
+        DraggingDuring = Form().Dragging();
+        RectDuring = Form().Rect();
+    });
+    Window->TrackBar()->setValue(0);
+    ASSERT_TRUE(Seen.Shown);
+    EXPECT_FALSE(DraggingDuring);
+    EXPECT_EQ(RectDuring, (TRect{40, 50, -1, -1}));
+    EXPECT_EQ(Form().AngleX(), 0);
+    // The capture is gone: moving off the area with the button still held
+    // reaches nobody, and nor does the release there.
+    MoveTo({400, 320});
+    Release(Qt::LeftButton, {400, 320});
+    EXPECT_EQ(Form().Rect(), (TRect{40, 50, -1, -1}));
+}
+
+TEST_F(ErrorReportTest, DuringAPanelDragLiftsTheConfinementWhileTheBoxIsUp) {
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
+    Window->TrackBar()->setValue(0);  // angles 0: the rectangle stays flat
+    ASSERT_TRUE(HasBlue());
+    const TRect Panel1 = ScreenRect(TControl::Panel1);
+
+    Press(Qt::LeftButton, OnPanel1(60, 60));
+    TBoxSeen Seen;
+    std::optional<TRect> ClipDuring = Panel1;
+    AnswerNextBox(Seen, [&] { ClipDuring = Window->CursorClip().Current(); });
+    MoveTo(OnPanel1(70, 60));
+    ASSERT_TRUE(Seen.Shown);
+    EXPECT_EQ(Seen.Text, "Floating point division by zero.");
+    EXPECT_FALSE(ClipDuring);
+    // After OK the drag goes on, confined again, from its start point.
+    EXPECT_TRUE(Form().Rotating());
+    EXPECT_EQ(Form().RotateStart(), (iRotate::TPoint{60, 60}));
+    EXPECT_EQ(Window->CursorClip().Current(), Panel1);
+    EXPECT_EQ(Form().AngleX(), 0);
+    // The panel lost its capture: a release elsewhere does not end the drag.
+    MoveTo(OnFace);
+    Release(Qt::LeftButton, OnFace);
+    EXPECT_TRUE(Form().Rotating());
+    // One on a panel does.
+    Press(Qt::RightButton, OnPanel1(60, 60));
+    Release(Qt::RightButton, OnPanel1(60, 60));
+    EXPECT_FALSE(Form().Rotating());
+    EXPECT_FALSE(Window->CursorClip().Current());
+}
+
+// The Qt application lives as long as the tests; listing them needs none.
+class QtEnvironment : public testing::Environment {
+public:
+    QtEnvironment(int& Argc, char** Argv) : Argc_(Argc), Argv_(Argv) {}
+    void SetUp() override { App_ = std::make_unique<QApplication>(Argc_, Argv_); }
+    void TearDown() override { App_.reset(); }
+
+private:
+    int& Argc_;
+    char** Argv_;
+    std::unique_ptr<QApplication> App_;
+};
+
+}  // namespace
+
+int main(int Argc, char** Argv) {
+    testing::InitGoogleTest(&Argc, Argv);
+    testing::AddGlobalTestEnvironment(new QtEnvironment(Argc, Argv));
+    return RUN_ALL_TESTS();
+}
