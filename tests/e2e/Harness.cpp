@@ -1,0 +1,296 @@
+#include "Harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+// Environment of the parent with the given NAME=VALUE entries put in place.
+std::vector<std::string> Environment(const std::vector<std::string>& Extra) {
+    std::vector<std::string> Env;
+    for (char** E = environ; *E; ++E) {
+        const std::string Entry = *E;
+        const std::string Name = Entry.substr(0, Entry.find('='));
+        bool Replaced = false;
+        for (const std::string& X : Extra)
+            if (X.substr(0, X.find('=')) == Name) Replaced = true;
+        if (!Replaced) Env.push_back(Entry);
+    }
+    Env.insert(Env.end(), Extra.begin(), Extra.end());
+    return Env;
+}
+
+std::vector<char*> CStrings(std::vector<std::string>& Strings) {
+    std::vector<char*> Result;
+    for (std::string& S : Strings) Result.push_back(S.data());
+    Result.push_back(nullptr);
+    return Result;
+}
+
+// Forks and execs. In the child: dies with the parent, stdout to OutFd,
+// stderr to ErrFd, every other descriptor but KeepFd closed.
+pid_t Spawn(std::vector<std::string> Argv, std::vector<std::string> Env, int OutFd, int ErrFd, int KeepFd) {
+    std::vector<char*> CArgv = CStrings(Argv);
+    std::vector<char*> CEnv = CStrings(Env);
+    const pid_t Parent = getpid();
+    const pid_t Pid = fork();
+    if (Pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (Pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != Parent) _exit(127);
+        const int Null = open("/dev/null", O_RDONLY);
+        dup2(Null, 0);
+        if (OutFd >= 0) dup2(OutFd, 1);
+        if (ErrFd >= 0) dup2(ErrFd, 2);
+        const int Max = static_cast<int>(sysconf(_SC_OPEN_MAX));
+        for (int Fd = 3; Fd < Max && Fd < 1024; ++Fd)
+            if (Fd != KeepFd) close(Fd);
+        execvpe(CArgv[0], CArgv.data(), CEnv.data());
+        _exit(127);
+    }
+    return Pid;
+}
+
+std::string Describe(int Status) {
+    if (WIFEXITED(Status)) return "exited with status " + std::to_string(WEXITSTATUS(Status));
+    if (WIFSIGNALED(Status)) return std::string("killed by signal ") + strsignal(WTERMSIG(Status));
+    return "stopped";
+}
+
+std::string Joined(const std::vector<std::string>& Argv) {
+    std::string S;
+    for (const std::string& A : Argv) S += (S.empty() ? "" : " ") + A;
+    return S;
+}
+
+}  // namespace
+
+TRunResult Run(const std::vector<std::string>& Argv, const std::string& Display, Clock::duration Timeout) {
+    int Pipe[2];
+    if (pipe2(Pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    TRunResult Result;
+    const pid_t Pid = Spawn(Argv, Environment({"DISPLAY=" + Display}), Pipe[1], -1, -1);
+    close(Pipe[1]);
+    const auto Deadline = Clock::now() + Timeout;
+    char Buffer[4096];
+    for (;;) {
+        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now()).count();
+        if (Left <= 0) {
+            Result.TimedOut = true;
+            break;
+        }
+        pollfd P{Pipe[0], POLLIN, 0};
+        const int N = poll(&P, 1, static_cast<int>(Left));
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) continue;
+        const ssize_t Got = read(Pipe[0], Buffer, sizeof Buffer);
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got <= 0) break;
+        Result.Out.append(Buffer, static_cast<size_t>(Got));
+    }
+    close(Pipe[0]);
+    if (Result.TimedOut) kill(Pid, SIGKILL);
+    int Status = 0;
+    while (waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
+    }
+    Result.Status = (!Result.TimedOut && WIFEXITED(Status)) ? WEXITSTATUS(Status) : -1;
+    return Result;
+}
+
+// ---- TChild -------------------------------------------------------------------
+
+void TChild::Start(const std::vector<std::string>& Argv, const std::vector<std::string>& Env,
+                   const std::string& LogPath, int KeepFd) {
+    const int Log = open(LogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (Log < 0) throw std::runtime_error("cannot write " + LogPath);
+    Pid_ = Spawn(Argv, Environment(Env), Log, Log, KeepFd);
+    close(Log);
+    Ended_.clear();
+}
+
+bool TChild::Alive() {
+    if (Pid_ < 0) return false;
+    int Status = 0;
+    const pid_t R = waitpid(Pid_, &Status, WNOHANG);
+    if (R == 0) return true;
+    if (R == Pid_) Ended_ = Describe(Status);
+    Pid_ = -1;
+    return false;
+}
+
+void TChild::Stop() {
+    if (!Alive()) return;
+    kill(Pid_, SIGTERM);
+    const auto Deadline = Clock::now() + 10s;
+    while (Clock::now() < Deadline) {
+        if (!Alive()) return;
+        std::this_thread::sleep_for(10ms);
+    }
+    kill(Pid_, SIGKILL);
+    int Status = 0;
+    while (waitpid(Pid_, &Status, 0) < 0 && errno == EINTR) {
+    }
+    Pid_ = -1;
+}
+
+// ---- TXServer -----------------------------------------------------------------
+
+TXServer::TXServer(const std::string& LogPath) {
+    int Pipe[2];
+    if (pipe2(Pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    // The write end must survive the exec; only the child's copy loses CLOEXEC.
+    const int Fd = fcntl(Pipe[1], F_DUPFD, 10);
+    close(Pipe[1]);
+    // -noreset: the server would otherwise reset each time its last client (an
+    // xdotool call before the program connects) goes away.
+    Server_.Start({XVFB_PROGRAM, "-displayfd", std::to_string(Fd), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", "-noreset"},
+                  {}, LogPath, Fd);
+    close(Fd);
+    std::string Number;
+    const auto Deadline = Clock::now() + StartTimeout;
+    while (Number.find('\n') == std::string::npos) {
+        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now()).count();
+        if (Left <= 0 || !Server_.Alive()) break;
+        pollfd P{Pipe[0], POLLIN, 0};
+        if (poll(&P, 1, static_cast<int>(std::min<long long>(Left, 200))) <= 0) continue;
+        char C[64];
+        const ssize_t Got = read(Pipe[0], C, sizeof C);
+        if (Got <= 0) break;
+        Number.append(C, static_cast<size_t>(Got));
+    }
+    close(Pipe[0]);
+    if (Number.find('\n') == std::string::npos)
+        throw std::runtime_error("Xvfb did not report its display (" + Server_.HowItEnded() + "); see " + LogPath);
+    Display_ = ":" + Number.substr(0, Number.find('\n'));
+}
+
+// ---- TXdo ---------------------------------------------------------------------
+
+std::string TXdo::Do(const std::vector<std::string>& Args) const {
+    std::vector<std::string> Argv{XDOTOOL_PROGRAM};
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    const TRunResult R = Run(Argv, Display_);
+    if (R.Status != 0) ADD_FAILURE() << Joined(Argv) << (R.TimedOut ? ": timed out" : ": failed") << "\n" << R.Out;
+    return R.Out;
+}
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& Text) {
+    std::vector<std::string> Result;
+    std::istringstream In(Text);
+    for (std::string Line; std::getline(In, Line);)
+        if (!Line.empty()) Result.push_back(Line);
+    return Result;
+}
+
+// Values of the NAME=VALUE lines that xdotool's --shell prints.
+int ShellValue(const std::string& Text, const std::string& Name) {
+    for (const std::string& Line : Lines(Text))
+        if (Line.rfind(Name + "=", 0) == 0) return std::stoi(Line.substr(Name.size() + 1));
+    ADD_FAILURE() << "no " << Name << " in xdotool output:\n" << Text;
+    return 0;
+}
+
+}  // namespace
+
+// search exits 1 when it finds nothing; that is an answer, not a failure.
+std::vector<std::string> TXdo::WindowsOfPid(pid_t Pid) const {
+    return Lines(Run({XDOTOOL_PROGRAM, "search", "--onlyvisible", "--pid", std::to_string(Pid)}, Display_).Out);
+}
+
+std::vector<std::string> TXdo::WindowsNamed(const std::string& Name) const {
+    return Lines(Run({XDOTOOL_PROGRAM, "search", "--onlyvisible", "--name", "^" + Name + "$"}, Display_).Out);
+}
+
+TGeometry TXdo::Geometry(const std::string& Window) const {
+    const std::string Out = Do({"getwindowgeometry", "--shell", Window});
+    return {ShellValue(Out, "X"), ShellValue(Out, "Y"), ShellValue(Out, "WIDTH"), ShellValue(Out, "HEIGHT")};
+}
+
+std::string TXdo::Name(const std::string& Window) const {
+    const std::vector<std::string> L = Lines(Do({"getwindowname", Window}));
+    return L.empty() ? "" : L.front();
+}
+
+void TXdo::Focus(const std::string& Window) const { Do({"windowfocus", "--sync", Window}); }
+
+void TXdo::MoveTo(int X, int Y) const { Do({"mousemove", std::to_string(X), std::to_string(Y)}); }
+
+void TXdo::MoveBy(int DX, int DY) const {
+    Do({"mousemove_relative", "--", std::to_string(DX), std::to_string(DY)});
+}
+
+void TXdo::Down(int Button) const { Do({"mousedown", std::to_string(Button)}); }
+
+void TXdo::Up(int Button) const { Do({"mouseup", std::to_string(Button)}); }
+
+void TXdo::Key(const std::string& Key, int Repeat) const {
+    Do({"key", "--delay", "5", "--repeat", std::to_string(Repeat), Key});
+}
+
+TPointerPos TXdo::Pointer() const {
+    const std::string Out = Do({"getmouselocation", "--shell"});
+    return {ShellValue(Out, "X"), ShellValue(Out, "Y")};
+}
+
+// ---- Screenshots ----------------------------------------------------------------
+
+unsigned TShot::At(int X, int Y) const {
+    if (!Contains(X, Y)) return 0xDEAD00u;  // no colour the program draws
+    return Image_.pixel(X - Left_, Y - Top_) & 0xFFFFFFu;
+}
+
+bool TShot::Contains(int X, int Y) const {
+    return X >= Left_ && Y >= Top_ && X < Left_ + Image_.width() && Y < Top_ + Image_.height();
+}
+
+QImage TShot::Crop(int X, int Y, int W, int H) const {
+    return Image_.copy(X - Left_, Y - Top_, W, H).convertToFormat(QImage::Format_RGB32);
+}
+
+TShot Screenshot(const std::string& Display, const std::string& Path, int X, int Y, int W, int H) {
+    const std::string Crop = std::to_string(W) + "x" + std::to_string(H) + "+" + std::to_string(X) + "+" +
+                             std::to_string(Y);
+    // PNG24: no palette or grey reduction, the exact 8-bit channels.
+    const TRunResult R = Run({IMPORT_PROGRAM, "-window", "root", "-crop", Crop, "+repage", "PNG24:" + Path}, Display);
+    if (R.Status != 0) {
+        ADD_FAILURE() << "import failed for " << Path << "\n" << R.Out;
+        return {};
+    }
+    QImage Image(QString::fromStdString(Path));
+    if (Image.isNull() || Image.width() != W || Image.height() != H) {
+        ADD_FAILURE() << "cannot load a " << W << "x" << H << " screenshot from " << Path;
+        return {};
+    }
+    return {Image.convertToFormat(QImage::Format_RGB32), X, Y};
+}
+
+std::string ShotsDir() {
+    static const std::string Dir = [] {
+        std::filesystem::create_directories(SHOTS_DIR);
+        return std::string(SHOTS_DIR);
+    }();
+    return Dir;
+}
+
+}  // namespace e2e

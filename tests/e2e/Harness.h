@@ -1,0 +1,128 @@
+// Driving the real program in a real X server: a private Xvfb, the program
+// started on it, input through xdotool (XTest) and screenshots through
+// ImageMagick's import, read back exactly with QImage.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Waits on the program are generous: a loaded 2-core machine under ASan is slow.
+inline constexpr auto StartTimeout = 60s;
+inline constexpr auto WaitTimeout = 30s;
+
+struct TRunResult {
+    int Status = -1;  // exit status, or -1 when killed or not started
+    bool TimedOut = false;
+    std::string Out;  // standard output
+};
+
+// Runs a command to its end with DISPLAY set, killing it after Timeout.
+TRunResult Run(const std::vector<std::string>& Argv, const std::string& Display,
+               Clock::duration Timeout = WaitTimeout);
+
+// A child process that is killed (SIGTERM, then SIGKILL) and reaped when this
+// goes away, and also when the test process itself dies.
+class TChild {
+public:
+    TChild() = default;
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+    ~TChild() { Stop(); }
+
+    // Starts Argv with Env added to the environment; stdout and stderr go to LogPath.
+    // KeepFd, when not -1, stays open in the child.
+    void Start(const std::vector<std::string>& Argv, const std::vector<std::string>& Env,
+               const std::string& LogPath, int KeepFd = -1);
+    void Stop();
+    pid_t Pid() const { return Pid_; }
+    // True while the process runs; reaps it (and remembers how it ended) once it has stopped.
+    bool Alive();
+    std::string HowItEnded() const { return Ended_; }
+
+private:
+    pid_t Pid_ = -1;
+    std::string Ended_;
+};
+
+// A private X server with one 1280x1024 screen of depth 24 and no window
+// manager, on the first free display number (-displayfd).
+class TXServer {
+public:
+    explicit TXServer(const std::string& LogPath);
+    const std::string& Display() const { return Display_; }
+
+private:
+    TChild Server_;
+    std::string Display_;
+};
+
+struct TGeometry {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+struct TPointerPos {
+    int X = 0, Y = 0;
+};
+
+// xdotool against one display. Every call waits for xdotool to finish, so the
+// events are in the server's queue when it returns (not yet handled by the program).
+class TXdo {
+public:
+    explicit TXdo(std::string Display) : Display_(std::move(Display)) {}
+
+    // Visible windows of a process / with a name; empty when none.
+    std::vector<std::string> WindowsOfPid(pid_t Pid) const;
+    std::vector<std::string> WindowsNamed(const std::string& Name) const;
+    TGeometry Geometry(const std::string& Window) const;
+    std::string Name(const std::string& Window) const;
+    void Focus(const std::string& Window) const;
+
+    void MoveTo(int X, int Y) const;
+    void MoveBy(int DX, int DY) const;
+    void Down(int Button) const;
+    void Up(int Button) const;
+    void Key(const std::string& Key, int Repeat = 1) const;
+    TPointerPos Pointer() const;
+
+    // Any xdotool command line; fails the test when xdotool does.
+    std::string Do(const std::vector<std::string>& Args) const;
+
+private:
+    std::string Display_;
+};
+
+// A screenshot of a screen rectangle, addressed in screen coordinates.
+class TShot {
+public:
+    TShot() = default;
+    TShot(QImage Image, int Left, int Top) : Image_(std::move(Image)), Left_(Left), Top_(Top) {}
+    bool Valid() const { return !Image_.isNull(); }
+    // 0xRRGGBB of the screen pixel (X, Y).
+    unsigned At(int X, int Y) const;
+    bool Contains(int X, int Y) const;
+    // The sub-image of W x H at screen (X, Y).
+    QImage Crop(int X, int Y, int W, int H) const;
+
+private:
+    QImage Image_;
+    int Left_ = 0, Top_ = 0;
+};
+
+// Takes a screenshot of the screen rectangle (X, Y, W, H) into Path and loads it.
+TShot Screenshot(const std::string& Display, const std::string& Path, int X, int Y, int W, int H);
+
+// Where screenshots and logs of this run go; created on first use.
+std::string ShotsDir();
+
+}  // namespace e2e

@@ -1,0 +1,48 @@
+// What the drawing area must show, checked pixel by pixel on a screenshot of
+// it. Each check returns an empty string when the picture fits, otherwise the
+// first mismatches with their positions and colours.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QImage>
+
+#include "iRotate.h"
+
+namespace e2e {
+
+inline constexpr unsigned White = 0xFFFFFF, Black = 0x000000, Blue = 0x0000FF;
+
+// Every pixel white.
+std::string CheckWhite(const QImage& Area);
+
+// A rectangle dragged from corner A to corner B, in drawing-area pixels:
+// the black one-pixel outline along the border of the normalised area
+// (Left..Right-1, Top..Bottom-1), white outside. Inside: all white for the
+// selected rectangle; for the rubber band, the black diagonal cross-hatch
+// (black and white pixels only, some of each).
+enum class TFill { White, Hatch };
+std::string CheckDraggedRect(const QImage& Area, iRotate::TPoint A, iRotate::TPoint B, TFill Fill);
+
+// The turned rectangle as the geometry computes it for these angles and distance.
+struct TTurned {
+    iRotate::TRect Rect;
+    int AX = 0, AY = 0, AZ = 0, Distance = -500;
+};
+
+struct TExpectedTurn {
+    iRotate::TPointArray Polygon;  // the drawn vertices, closed
+    iRotate::TRect Bounds;
+};
+TExpectedTurn Expect(const TTurned& T);
+
+// The rotated redraw: the blue frame at the bounds (every border pixel that
+// lies on the area blue: it is drawn last), the blue polygon with its black
+// pen inside, white everywhere else. Pixels within a pixel and a half of the
+// polygon's edges may be black, blue or white (the rasteriser's edge pixels
+// are its own), but the pen must show along each edge. Pixels inside Ignore
+// (drawing-area coordinates, e.g. under another window) are not looked at.
+std::string CheckTurned(const QImage& Area, const TTurned& T, std::optional<iRotate::TRect> Ignore = std::nullopt);
+
+}  // namespace e2e
