@@ -133,7 +133,6 @@ void TMainWindow::ClipCursor(const TRect* Rect) {
 // ---- Events from Qt -----------------------------------------------------------
 
 void TMainWindow::PaintPaintBox(QPainter& Painter) {
-    if (FormDestroyed_) return;
     Painter_ = &Painter;
     Guarded([this] { Form_.PaintBox1Paint(); });
     Painter_ = nullptr;

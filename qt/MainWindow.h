@@ -58,9 +58,11 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    // Every call from Qt into TForm1 goes through here.
+    // Every call from Qt into TForm1 goes through here. After FormDestroy
+    // (the window closed) no event reaches it any more.
     template <class F>
     void Guarded(F&& Handler) {
+        if (FormDestroyed_) return;
         try {
             Handler();
         } catch (const std::exception& Error) {

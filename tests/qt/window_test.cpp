@@ -161,6 +161,45 @@ TEST_F(WindowTest, PanelsCarryTheirCaptionsAndOnlyTheSliderTakesFocus) {
     EXPECT_EQ(QApplication::focusWidget(), Window->TrackBar());
 }
 
+TEST_F(WindowTest, PanelsShowARaisedEdgeOnTheFaceAndTheirCaptionCentred) {
+    const QPalette& Colors = Window->palette();
+    EXPECT_EQ(Window->backgroundRole(), QPalette::Button);
+    for (TControl C : {TControl::Panel1, TControl::Panel2}) {
+        const QImage Shot = Window->Control(C)->grab().toImage();
+        ASSERT_EQ(Shot.size(), QSize(120, 120));
+        const QRgb Light = Colors.color(QPalette::Light).rgb(), Dark = Colors.color(QPalette::Dark).rgb();
+        const QRgb Face = Colors.color(QPalette::Button).rgb();
+        EXPECT_EQ(Shot.pixel(0, 0), Light);
+        EXPECT_EQ(Shot.pixel(60, 0), Light);
+        EXPECT_EQ(Shot.pixel(0, 60), Light);
+        EXPECT_EQ(Shot.pixel(119, 60), Dark);
+        EXPECT_EQ(Shot.pixel(60, 119), Dark);
+        EXPECT_EQ(Shot.pixel(1, 1), Face);
+        EXPECT_EQ(Shot.pixel(118, 118), Face);
+        // The caption's ink, inside the edge, sits around the centre.
+        QRect Ink;
+        for (int Y = 1; Y < 119; ++Y)
+            for (int X = 1; X < 119; ++X)
+                if (Shot.pixel(X, Y) != Face) Ink |= QRect(X, Y, 1, 1);
+        ASSERT_FALSE(Ink.isEmpty());
+        EXPECT_LE(Ink.height(), 12);
+        EXPECT_NEAR(Ink.center().x(), 60, 2);
+        EXPECT_NEAR(Ink.center().y(), 60, 3);
+    }
+}
+
+TEST_F(WindowTest, ClosingDestroysTheFormAndFreesTheCursor) {
+    Press(Qt::RightButton, OnPanel1(10, 10));
+    ASSERT_TRUE(Window->CursorClip().Current());
+    Window->close();
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_EQ(Form().Bitmap(), nullptr);
+    EXPECT_FALSE(Window->CursorClip().Current());
+    // Late events reach no handler of the destroyed form.
+    Release(Qt::RightButton, OnPaintBox(10, 10));
+    Window->TrackBar()->setValue(0);
+}
+
 TEST_F(WindowTest, CaptionIsTheExecutablesNameWithoutItsExtension) {
     EXPECT_EQ(Window->windowTitle(), "rotate3d");
     Open({"/opt/x/a.b.exe"});
