@@ -151,6 +151,63 @@ protected:
         Xdo_->Key(Key, Repeat);
     }
 
+    // The program's visible windows other than the main one: error boxes.
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> Result;
+        for (const std::string& W : Xdo_->WindowsOfPid(App_.Pid()))
+            if (W != Main_) Result.push_back(W);
+        return Result;
+    }
+
+    // The error box, once it is up (the brief way: by its caption); empty if none comes.
+    std::string WaitForBox(Clock::duration Timeout = WaitTimeout) {
+        const auto Deadline = Clock::now() + Timeout;
+        while (Clock::now() < Deadline && App_.Alive()) {
+            for (const std::string& W : Xdo_->WindowsNamed("rotate3d"))
+                if (W != Main_) return W;
+            std::this_thread::sleep_for(50ms);
+        }
+        return "";
+    }
+
+    // OK by the keyboard, then wait for the box to go.
+    ::testing::AssertionResult Answer(const std::string& Box) {
+        Xdo_->Focus(Box);
+        Xdo_->Key("Return");
+        const auto Deadline = Clock::now() + WaitTimeout;
+        while (Clock::now() < Deadline) {
+            const std::vector<std::string> Up = Boxes();
+            if (std::find(Up.begin(), Up.end(), Box) == Up.end()) return ::testing::AssertionSuccess();
+            std::this_thread::sleep_for(50ms);
+        }
+        return ::testing::AssertionFailure() << "the box " << Box << " is still up after Return";
+    }
+
+    // Moves the pointer to (X, Y) until it gets there, for as long as the program may take to free it.
+    bool PointerReaches(int X, int Y) {
+        const auto Deadline = Clock::now() + WaitTimeout;
+        for (;;) {
+            Xdo_->MoveTo(X, Y);
+            const TPointerPos P = Xdo_->Pointer();
+            if (P.X == X && P.Y == Y) return true;
+            if (Clock::now() > Deadline) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+
+    // Tries to move the pointer out to (2, 2) until it stays in R instead.
+    bool PointerConfinedTo(const TRect& R) {
+        const auto Deadline = Clock::now() + WaitTimeout;
+        while (Clock::now() < Deadline && App_.Alive()) {
+            Xdo_->MoveTo(2, 2);
+            if (PointerIn(R)) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    std::string FailInPanelDrag();
+
     bool PointerIn(const TRect& R) const {
         const TPointerPos P = Xdo_->Pointer();
         return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
@@ -329,25 +386,23 @@ TEST_F(Rotate3d, SliderBeforeAnyRectangleDrawsTheInitialOne) {
     ASSERT_TRUE(WaitForTurn("slider", {{0, 0, 1, 1}, 0, 0, 0, -499}));
 }
 
+// Low in the drawing area, so that its picture stays visible below the error box.
+const TRect ErrorRect{40, 190, 240, 270};
+
 // At distance 0 a turn about X divides by zero: the stop box, captioned with
 // the application title, over a drawing area that is not repainted; after OK
 // the program goes on.
 TEST_F(Rotate3d, StepToZeroWithATurnAboutXReportsAndGoesOn) {
-    SelectRect(SliderRect);
+    const TRect R = ErrorRect;
+    SelectRect(R);
     Drag(TControl::Panel1, {60, 60}, {61, 60});
-    ASSERT_TRUE(WaitForTurn("turned", {SliderRect, 3, 0, 0, -500}));
+    ASSERT_TRUE(WaitForTurn("turned", {R, 3, 0, 0, -500}));
     Keys("Right", 499);
-    ASSERT_TRUE(WaitForTurn("minus1", {SliderRect, 3, 0, 0, -1}));
-    ASSERT_TRUE(Xdo_->WindowsNamed("rotate3d").size() == 1u);
+    ASSERT_TRUE(WaitForTurn("minus1", {R, 3, 0, 0, -1}));
+    ASSERT_EQ(Boxes(), std::vector<std::string>{});
     Keys("Right");
 
-    std::string Box;
-    const auto Deadline = Clock::now() + WaitTimeout;
-    while (Box.empty() && Clock::now() < Deadline && App_.Alive()) {
-        for (const std::string& W : Xdo_->WindowsNamed("rotate3d"))
-            if (W != Main_) Box = W;
-        if (Box.empty()) std::this_thread::sleep_for(50ms);
-    }
+    const std::string Box = WaitForBox();
     ASSERT_FALSE(Box.empty()) << "no error box";
     const std::vector<std::string> OfPid = Xdo_->WindowsOfPid(App_.Pid());
     EXPECT_NE(std::find(OfPid.begin(), OfPid.end(), Box), OfPid.end()) << "the box is not the program's";
@@ -362,21 +417,70 @@ TEST_F(Rotate3d, StepToZeroWithATurnAboutXReportsAndGoesOn) {
     // distance -1 wherever the box leaves the drawing area visible.
     const TPointerPos O = At(TControl::PaintBox1, 0, 0);
     const TRect UnderBox{B.X - O.X, B.Y - O.Y, B.X - O.X + B.Width, B.Y - O.Y + B.Height};
+    ASSERT_GE(Expect({R, 3, 0, 0, -1}).Bounds.Top, UnderBox.Bottom) << "the picture to look at is under the box";
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(CheckTurned(Area("box_up"), {SliderRect, 3, 0, 0, -1}, UnderBox), "");
+    EXPECT_EQ(CheckTurned(Area("box_up"), {R, 3, 0, 0, -1}, UnderBox), "");
 
-    Xdo_->Focus(Box);
-    Xdo_->Key("Return");
-    const auto Gone = Clock::now() + WaitTimeout;
-    while (Clock::now() < Gone && Xdo_->WindowsNamed("rotate3d").size() > 1) std::this_thread::sleep_for(50ms);
-    ASSERT_EQ(Xdo_->WindowsNamed("rotate3d"), std::vector<std::string>{Main_}) << "the box is still up";
+    ASSERT_TRUE(Answer(Box));
     ASSERT_TRUE(App_.Alive());
 
     // Going on: a new rectangle, then a step of the slider with angles 0 again.
-    const TRect R{30, 40, 150, 130};
-    SelectRect(R, "after_ok");
+    const TRect R2{30, 40, 150, 130};
+    SelectRect(R2, "after_ok");
     Keys("Right");
-    ASSERT_TRUE(WaitForTurn("after_ok_slider", {R, 0, 0, 0, 1}));
+    ASSERT_TRUE(WaitForTurn("after_ok_slider", {R2, 0, 0, 0, 1}));
+}
+
+// An error during a panel drag at distance 0. Shared start of the two tests
+// below: a rectangle, then a left press in "XY" and a move 5 pixels right,
+// which turns about X and fails; returns the box.
+std::string Rotate3d::FailInPanelDrag() {
+    Keys("Right", 500);
+    if (!WaitForTurn("distance0", {{0, 0, 1, 1}, 0, 0, 0, 0})) return "";
+    SelectRect(ErrorRect);
+    MoveTo(TControl::Panel1, {60, 60});
+    Xdo_->Down(1);
+    MoveTo(TControl::Panel1, {65, 60});
+    const std::string Box = WaitForBox();
+    Screenshot(Server_->Display(), Dir_ + "/error_box.png", 0, 0, 1280, 1024);
+    return Box;
+}
+
+// The box must be reachable, so the pointer is free while it is up; after OK
+// the drag goes on (FRotating holds), confined again.
+TEST_F(Rotate3d, ErrorDuringPanelDragFreesThePointerWhileTheBoxIsUp) {
+    const std::string Box = FailInPanelDrag();
+    ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
+    ASSERT_TRUE(PointerReaches(2, 2)) << "the pointer is trapped in the panel beside the box";
+    ASSERT_TRUE(Answer(Box));
+    ASSERT_TRUE(PointerConfinedTo(ScreenRect(TControl::Panel1))) << "the confinement is not back after OK";
+    EXPECT_TRUE(App_.Alive());
+}
+
+// After OK, with the button still held, the next move in the panel turns from
+// the press again and fails again; the release ends the drag: it frees the
+// pointer and folds the offset into the stored angles.
+// Disabled: the program loses the held button's moves and release after the
+// box (the pointer stays confined after the release); enable once fixed.
+TEST_F(Rotate3d, DISABLED_AfterTheBoxTheHeldDragGoesOnAndItsReleaseEndsIt) {
+    const std::string Box = FailInPanelDrag();
+    ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
+    ASSERT_TRUE(Answer(Box));
+    ASSERT_TRUE(PointerConfinedTo(ScreenRect(TControl::Panel1))) << "the confinement is not back after OK";
+    // The pointer now sits where the confinement put it; answer what that reported.
+    for (std::string More = WaitForBox(2s); !More.empty(); More = WaitForBox(2s)) ASSERT_TRUE(Answer(More));
+
+    MoveTo(TControl::Panel1, {70, 60});
+    const std::string Again = WaitForBox();
+    ASSERT_FALSE(Again.empty()) << "the next move with the button held did not report the error again";
+    ASSERT_TRUE(Answer(Again));
+    for (std::string More = WaitForBox(2s); !More.empty(); More = WaitForBox(2s)) ASSERT_TRUE(Answer(More));
+
+    Xdo_->Up(1);
+    ASSERT_TRUE(PointerReaches(2, 2)) << "still confined after the release";
+    // 10 pixels right of the press: 30 degrees about X, shown at the slider's far end.
+    Keys("End");
+    ASSERT_TRUE(WaitForTurn("after_release_end", {ErrorRect, 30, 0, 0, 1000}));
 }
 
 // ---- Cursor confinement ---------------------------------------------------------
@@ -399,14 +503,7 @@ TEST_P(Confinement, PointerStaysInThePanelUntilRelease) {
     Xdo_->Down(C.Button);
 
     // The program confines the pointer once it has handled the press.
-    const auto Deadline = Clock::now() + WaitTimeout;
-    bool Confined = false;
-    while (!Confined && Clock::now() < Deadline && App_.Alive()) {
-        Xdo_->MoveTo(2, 2);
-        Confined = PointerIn(Panel);
-        if (!Confined) std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_TRUE(Confined) << "the pointer left the panel at (2, 2)";
+    ASSERT_TRUE(PointerConfinedTo(Panel)) << "the pointer left the panel for (2, 2)";
     struct TMove {
         const char* What;
         std::function<void()> Do;
@@ -426,15 +523,8 @@ TEST_P(Confinement, PointerStaysInThePanelUntilRelease) {
     }
 
     Xdo_->Up(C.Button);
-    const auto Freed = Clock::now() + WaitTimeout;
+    ASSERT_TRUE(PointerReaches(2, 2)) << "still confined after the release";
     TPointerPos P;
-    for (;;) {
-        Xdo_->MoveTo(2, 2);
-        P = Xdo_->Pointer();
-        if ((P.X == 2 && P.Y == 2) || Clock::now() > Freed) break;
-        std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_TRUE(P.X == 2 && P.Y == 2) << "still confined after the release: (" << P.X << ", " << P.Y << ")";
     Xdo_->MoveBy(1000, 900);
     P = Xdo_->Pointer();
     EXPECT_TRUE(P.X == 1002 && P.Y == 902) << "(" << P.X << ", " << P.Y << ")";
