@@ -2,10 +2,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include "Application.h"
 #include "PaintBox.h"
@@ -44,7 +46,6 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     setFont(Layout_.Font);
     setBackgroundRole(QPalette::Button);  // clBtnFace
     setAutoFillBackground(true);
-    setMouseTracking(true);
 
     PaintBox_ = new TPaintBox(this, [this](QPainter& Painter) { PaintPaintBox(Painter); });
     Panel1_ = new TPanel(QStringLiteral("XY"), this);
@@ -62,17 +63,9 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     TrackBar_->setTickInterval(100);
     TrackBar_->setTickPosition(QSlider::TicksBothSides);
     TrackBar_->setFocusPolicy(Qt::StrongFocus);
-    // Its mouse events reach the router through the filter; unhandled ones
-    // must not reach the form a second time.
-    TrackBar_->setAttribute(Qt::WA_NoMousePropagation);
     // Only now, so setting the start position raised no change.
     connect(TrackBar_, &QSlider::valueChanged, this, [this] { Guarded([this] { Form_.TrackBar1Change(); }); });
     TrackBar_->setFocus();
-
-    for (QObject* Watched : {static_cast<QObject*>(this), static_cast<QObject*>(PaintBox_),
-                             static_cast<QObject*>(Panel1_), static_cast<QObject*>(Panel2_),
-                             static_cast<QObject*>(TrackBar_)})
-        Watched->installEventFilter(this);
 
     Guarded([this] { Form_.FormCreate(); });
 
@@ -139,14 +132,16 @@ void TMainWindow::PaintPaintBox(QPainter& Painter) {
 }
 
 void TMainWindow::RouteMouse(const QMouseEvent& Event) {
-    // Window coordinates from the global position: Qt's grab target, which
-    // received the event, is not who the handlers should hear from.
-    const QPoint P = mapFromGlobal(Event.globalPosition()).toPoint();
+    const QPoint Global = Event.globalPosition().toPoint();
+    if (RestoredAt_) {
+        if (Event.type() == QEvent::MouseMove && Global == *RestoredAt_) return;
+        RestoredAt_.reset();
+    }
+    const QPoint P = mapFromGlobal(Global);
     const TPoint At{P.x(), P.y()};
     Guarded([&] {
         switch (Event.type()) {
             case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
                 if (const auto Button = ButtonOf(Event.button())) Router_.Press(*Button, At);
                 break;
             case QEvent::MouseButtonRelease:
@@ -159,21 +154,32 @@ void TMainWindow::RouteMouse(const QMouseEvent& Event) {
     });
 }
 
+// Watching the top-level QWindow sees every mouse event of the window before
+// Qt picks a widget for it. Qt's own choice follows its implicit grab of every
+// button, and it drops the moves and the release of a button held across a
+// modal box; neither is what the handlers should hear. The slider then still
+// gets its events from Qt as usual; the other widgets ignore theirs.
 bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
-    switch (Event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove:
-            break;
-        default:
-            return QWidget::eventFilter(Watched, Event);
+    if (Watched == WatchedWindow_) {
+        switch (Event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseMove:
+                RouteMouse(*static_cast<QMouseEvent*>(Event));
+                break;
+            default:  // a double click comes as a press first, routed already
+                break;
+        }
     }
-    RouteMouse(*static_cast<QMouseEvent*>(Event));
-    // The slider still works its own mouse; everything else ends here.
-    if (Watched == TrackBar_) return false;
-    Event->accept();
-    return true;
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TMainWindow::WatchWindow() {
+    QWindow* Handle = windowHandle();
+    if (Handle == WatchedWindow_) return;
+    if (WatchedWindow_) WatchedWindow_->removeEventFilter(this);
+    WatchedWindow_ = Handle;
+    if (Handle) Handle->installEventFilter(this);
 }
 
 void TMainWindow::closeEvent(QCloseEvent* Event) {
@@ -202,6 +208,7 @@ void TMainWindow::FitOuterSize() {
 }
 
 void TMainWindow::showEvent(QShowEvent* Event) {
+    WatchWindow();
     QWidget::showEvent(Event);
     FitOuterSize();
 }
@@ -234,7 +241,12 @@ void TMainWindow::ReportError(const char* Message) {
     Box.exec();
 
     // The panel drag goes on after the error, and so does its confinement.
-    if (Form_.Rotating() && LastClip_ && !FormDestroyed_) CursorClip_.Confine(*LastClip_);
+    // Confining puts the pointer back into the panel; that move is not the
+    // user's, and turning on it would only raise the same error again.
+    if (Form_.Rotating() && LastClip_ && !FormDestroyed_) {
+        CursorClip_.Confine(*LastClip_);
+        RestoredAt_ = QCursor::pos();
+    }
 }
 
 }  // namespace rotate3d

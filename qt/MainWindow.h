@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include <QPointer>
 #include <QSlider>
+#include <QWindow>
 #include <QWidget>
 
 #include "CursorClip.h"
@@ -73,6 +75,7 @@ private:
     void PaintPaintBox(QPainter& Painter);
     void RouteMouse(const QMouseEvent& Event);
     void FitOuterSize();
+    void WatchWindow();
     void DestroyForm();
 
     std::string ExecutablePath_;
@@ -83,6 +86,8 @@ private:
     // The last confinement asked for, restored after an error box while a
     // panel drag goes on.
     std::optional<TRect> LastClip_;
+    // Where the restored confinement left the pointer, until it moves on.
+    std::optional<QPoint> RestoredAt_;
     bool FormDestroyed_ = false;
     // The frame's share of the outer size, as the window manager last told.
     QSize FrameMargins_{0, 0};
@@ -92,6 +97,7 @@ private:
     TPanel* Panel2_ = nullptr;
     QSlider* TrackBar_ = nullptr;
     QPainter* Painter_ = nullptr;  // during PaintBox1Paint only
+    QPointer<QWindow> WatchedWindow_;  // whose mouse events feed the router
 };
 
 }  // namespace rotate3d

@@ -8,7 +8,6 @@ TPaintBox::TPaintBox(QWidget* Parent, std::function<void(QPainter&)> OnPaint)
     : QWidget(Parent), OnPaint_(std::move(OnPaint)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {

@@ -8,7 +8,6 @@ namespace rotate3d {
 TPanel::TPanel(const QString& Caption, QWidget* Parent) : QWidget(Parent), Caption_(Caption) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
 }
 
 void TPanel::paintEvent(QPaintEvent*) {

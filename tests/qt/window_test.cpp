@@ -457,11 +457,33 @@ TEST_F(ErrorReportTest, DuringAPanelDragLiftsTheConfinementWhileTheBoxIsUp) {
     EXPECT_EQ(Form().RotateStart(), (iRotate::TPoint{60, 60}));
     EXPECT_EQ(Window->CursorClip().Current(), Panel1);
     EXPECT_EQ(Form().AngleX(), 0);
-    // The panel lost its capture: a release elsewhere does not end the drag.
+    // The panel lost its capture: with the button still held, a move off it
+    // reaches nobody; the next one over it turns from the start point again
+    // and fails again.
     MoveTo(OnFace);
-    Release(Qt::LeftButton, OnFace);
+    TBoxSeen Again;
+    AnswerNextBox(Again);
+    MoveTo(OnPanel1(75, 60));
+    EXPECT_TRUE(Again.Shown);
+    // The held button's release on the panel ends the drag.
+    Release(Qt::LeftButton, OnPanel1(75, 60));
+    EXPECT_FALSE(Form().Rotating());
+    EXPECT_FALSE(Window->CursorClip().Current());
+    EXPECT_EQ(Form().AngleX(), 45);
+}
+
+TEST_F(ErrorReportTest, AfterAPanelErrorAReleaseOffThePanelLeavesTheDragOn) {
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
+    Window->TrackBar()->setValue(0);
+    Press(Qt::RightButton, OnPanel2(60, 60));
+    TBoxSeen Seen;
+    AnswerNextBox(Seen);
+    MoveTo(OnPanel2(70, 60));
+    ASSERT_TRUE(Seen.Shown);
+    Release(Qt::RightButton, OnPanel2(70, 60) + QPoint(0, 100));
     EXPECT_TRUE(Form().Rotating());
-    // One on a panel does.
+    EXPECT_EQ(Window->CursorClip().Current(), ScreenRect(TControl::Panel2));
+    // The next release on a panel ends it.
     Press(Qt::RightButton, OnPanel1(60, 60));
     Release(Qt::RightButton, OnPanel1(60, 60));
     EXPECT_FALSE(Form().Rotating());
