@@ -50,7 +50,7 @@ public:
                           nullptr);
         xcb_map_window(C_, Area_);
 
-        xcb_input_xi_ungrab_device(C_, XCB_CURRENT_TIME, ClientPointer());
+        if (HasXInput()) xcb_input_xi_ungrab_device(C_, XCB_CURRENT_TIME, ClientPointer());
 
         const uint16_t Mask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                               XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
@@ -77,6 +77,12 @@ public:
     }
 
 private:
+    // Without the extension Qt grabs with core requests, and so do we.
+    bool HasXInput() {
+        const xcb_query_extension_reply_t* Extension = xcb_get_extension_data(C_, &xcb_input_id);
+        return Extension && Extension->present;
+    }
+
     // The master pointer this client's core requests act on.
     xcb_input_device_id_t ClientPointer() {
         if (!DeviceId_) {

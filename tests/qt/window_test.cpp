@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
 
 #include "MainWindow.h"
 #include "Panel.h"
@@ -290,6 +291,27 @@ TEST_F(WindowTest, TheDrawingAreaShowsTheBackBufferOneToOne) {
     ASSERT_TRUE(HasBlue());
     const QImage Shown = Window->Control(TControl::PaintBox1)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(Shown, Image());
+}
+
+// Meaningful with QT_SCALE_FACTOR set, as their own CTest entries do.
+TEST_F(WindowTest, OnAHighDpiScreenEachPixelBecomesABlockNeverABlur) {
+    const qreal Ratio = Window->devicePixelRatioF();
+    if (Ratio == 1) GTEST_SKIP() << "needs a device pixel ratio above 1";
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
+    Drag(Qt::LeftButton, OnPanel1(60, 60), OnPanel1(70, 75));
+    const QImage Shown = Window->Control(TControl::PaintBox1)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(Shown.size(), QSize(qCeil(289 * Ratio), qCeil(289 * Ratio)));
+    // Blending would leave colours the back buffer does not have.
+    int Foreign = 0, Mismatches = 0;
+    const bool Whole = Ratio == qRound(Ratio);
+    for (int Y = 0; Y < Shown.height(); ++Y)
+        for (int X = 0; X < Shown.width(); ++X) {
+            const QRgb C = Shown.pixel(X, Y) & 0xFFFFFF;
+            Foreign += C != White && C != Black && C != Blue;
+            if (Whole) Mismatches += C != Pixel(int(X / Ratio), int(Y / Ratio));
+        }
+    EXPECT_EQ(Foreign, 0) << Ratio;
+    EXPECT_EQ(Mismatches, 0);
 }
 
 // ---- Mouse routing by button --------------------------------------------------
