@@ -27,9 +27,9 @@ public:
     // platform cannot confine.
     std::optional<TRect> Current() const { return Current_; }
 
+private:
     class TBackend;
 
-private:
     std::optional<TRect> Current_;
     std::unique_ptr<TBackend> Backend_;  // null where there is no X11
 };

@@ -197,13 +197,13 @@ void TMainWindow::DestroyForm() {
 // ---- The outer size -----------------------------------------------------------
 
 // The window manager tells the frame only after the window is shown; the
-// client area then shrinks so that the frame keeps the design's outer size.
-// A user's resize leaves the frame as it was, so it is never undone.
+// client area then shrinks, once, so that the frame keeps the design's outer
+// size. Later changes (the user's resizing, a maximised frame) are left alone.
 void TMainWindow::FitOuterSize() {
-    if (!isVisible()) return;
+    if (OuterSizeFitted_ || !isVisible()) return;
     const QSize Margins = frameGeometry().size() - size();
-    if (Margins == FrameMargins_) return;
-    FrameMargins_ = Margins;
+    if (Margins.isNull()) return;
+    OuterSizeFitted_ = true;
     resize(QSize(FormBounds.Width, FormBounds.Height) - Margins);
 }
 

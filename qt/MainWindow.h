@@ -89,8 +89,7 @@ private:
     // Where the restored confinement left the pointer, until it moves on.
     std::optional<QPoint> RestoredAt_;
     bool FormDestroyed_ = false;
-    // The frame's share of the outer size, as the window manager last told.
-    QSize FrameMargins_{0, 0};
+    bool OuterSizeFitted_ = false;
 
     TPaintBox* PaintBox_ = nullptr;
     TPanel* Panel1_ = nullptr;
