@@ -453,6 +453,13 @@ TEST_F(Rotate3d, ErrorDuringPanelDragFreesThePointerWhileTheBoxIsUp) {
     ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
     ASSERT_TRUE(PointerReaches(2, 2)) << "the pointer is trapped in the panel beside the box";
     ASSERT_TRUE(Answer(Box));
+    // Confining again puts the pointer back into the panel. That jump is not
+    // a move of the user's: were it turned, the same error would come back at
+    // once, after every OK, and the user could never get out.
+    const std::string Again = WaitForBox(2s);
+    EXPECT_TRUE(Again.empty()) << "another box came up after OK, with no move of the user's";
+    if (!Again.empty()) Screenshot(Server_->Display(), Dir_ + "/box_again.png", 0, 0, 1280, 1024);
+    ASSERT_TRUE(Again.empty() || Answer(Again));
     ASSERT_TRUE(PointerConfinedTo(ScreenRect(TControl::Panel1))) << "the confinement is not back after OK";
     EXPECT_TRUE(App_.Alive());
 }
