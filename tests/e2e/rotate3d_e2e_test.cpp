@@ -467,9 +467,7 @@ TEST_F(Rotate3d, ErrorDuringPanelDragFreesThePointerWhileTheBoxIsUp) {
 // After OK, with the button still held, the next move in the panel turns from
 // the press again and fails again; the release ends the drag: it frees the
 // pointer and folds the offset into the stored angles.
-// Disabled: the program loses the held button's moves and release after the
-// box (the pointer stays confined after the release); enable once fixed.
-TEST_F(Rotate3d, DISABLED_AfterTheBoxTheHeldDragGoesOnAndItsReleaseEndsIt) {
+TEST_F(Rotate3d, AfterTheBoxTheHeldDragGoesOnAndItsReleaseEndsIt) {
     const std::string Box = FailInPanelDrag();
     ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
     ASSERT_TRUE(Answer(Box));
