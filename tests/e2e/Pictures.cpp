@@ -93,12 +93,13 @@ std::string CheckWhite(const QImage& Area) {
     return Report.Result();
 }
 
-std::string CheckDraggedRect(const QImage& Area, TPoint A, TPoint B, TFill Fill) {
+std::string CheckDraggedRect(const QImage& Area, TPoint A, TPoint B, TFill Fill, std::optional<TRect> Ignore) {
     const int L = std::min(A.X, B.X), R = std::max(A.X, B.X), T = std::min(A.Y, B.Y), Bt = std::max(A.Y, B.Y);
     TReport Report;
     int InsideBlack = 0, InsideWhite = 0;
     for (int Y = 0; Y < Area.height(); ++Y)
         for (int X = 0; X < Area.width(); ++X) {
+            if (Ignore && Inside(*Ignore, X, Y)) continue;
             const unsigned C = Pixel(Area, X, Y);
             if (OnBorder(X, Y, L, T, R, Bt)) {
                 if (C != Black) Report.Bad(X, Y, C, "black (outline)");

@@ -22,8 +22,11 @@ std::string CheckWhite(const QImage& Area);
 // (Left..Right-1, Top..Bottom-1), white outside. Inside: all white for the
 // selected rectangle; for the rubber band, the black diagonal cross-hatch
 // (black and white pixels only, some of each).
+// Pixels inside Ignore (drawing-area coordinates, e.g. under another window)
+// are not looked at.
 enum class TFill { White, Hatch };
-std::string CheckDraggedRect(const QImage& Area, iRotate::TPoint A, iRotate::TPoint B, TFill Fill);
+std::string CheckDraggedRect(const QImage& Area, iRotate::TPoint A, iRotate::TPoint B, TFill Fill,
+                             std::optional<iRotate::TRect> Ignore = std::nullopt);
 
 // The turned rectangle as the geometry computes it for these angles and distance.
 struct TTurned {
@@ -41,8 +44,7 @@ TExpectedTurn Expect(const TTurned& T);
 // lies on the area blue: it is drawn last), the blue polygon with its black
 // pen inside, white everywhere else. Pixels within a pixel and a half of the
 // polygon's edges may be black, blue or white (the rasteriser's edge pixels
-// are its own), but the pen must show along each edge. Pixels inside Ignore
-// (drawing-area coordinates, e.g. under another window) are not looked at.
+// are its own), but the pen must show along each edge. Ignore as above.
 std::string CheckTurned(const QImage& Area, const TTurned& T, std::optional<iRotate::TRect> Ignore = std::nullopt);
 
 }  // namespace e2e

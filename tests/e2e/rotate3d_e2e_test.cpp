@@ -339,6 +339,52 @@ TEST_F(Rotate3d, HorizontalDragsInXYAndXZDrawTheSame) {
     EXPECT_TRUE(XY == LastArea_) << "see xy.png and xz.png in " << Dir_;
 }
 
+// The slider's redraw uses the stored angles, also during a panel drag: the
+// picture jumps back until the next move turns it again, at the new distance.
+TEST_F(Rotate3d, SliderDuringAPanelDragShowsTheStoredAnglesUntilTheNextMove) {
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    Drag(TControl::Panel1, {40, 60}, {50, 60});
+    ASSERT_TRUE(WaitForTurn("stored30", {R, 30, 0, 0}));
+    MoveTo(TControl::Panel1, {40, 60});
+    Xdo_->Down(1);
+    MoveTo(TControl::Panel1, {55, 60});
+    ASSERT_TRUE(WaitForTurn("held75", {R, 75, 0, 0}));
+    Keys("Right");
+    ASSERT_TRUE(WaitForTurn("slider_stored30", {R, 30, 0, 0, -499}));
+    MoveTo(TControl::Panel1, {56, 60});
+    ASSERT_TRUE(WaitForTurn("held78", {R, 78, 0, 0, -499}));
+    Xdo_->Up(1);
+}
+
+// Resizing the window moves and resizes nothing inside it.
+TEST_F(Rotate3d, ResizingMovesNothing) {
+    Xdo_->Do({"windowsize", Main_, "700", "600"});
+    const auto Deadline = Clock::now() + WaitTimeout;
+    while (Clock::now() < Deadline && (Window_.Width != 700 || Window_.Height != 600)) {
+        std::this_thread::sleep_for(50ms);
+        Window_ = Xdo_->Geometry(Main_);
+    }
+    ASSERT_EQ(Window_.Width, 700);
+    ASSERT_EQ(Window_.Height, 600);
+    ASSERT_EQ(Window_.X, rotate3d::FormBounds.Left);
+    ASSERT_EQ(Window_.Y, rotate3d::FormBounds.Top);
+    // Still 289 pixels: the face begins right of and below the white area.
+    ASSERT_TRUE(WaitForArea("resized", CheckWhite));
+    const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/resized_window.png", Window_.X, Window_.Y,
+                                  Window_.Width, Window_.Height);
+    const TPointerPos O = At(TControl::PaintBox1, 0, 0);
+    for (int I = 0; I < PaintBox.Width; I += 48) {
+        EXPECT_NE(Shot.At(O.X + PaintBox.Width, O.Y + I), White) << "the drawing area grew to the right";
+        EXPECT_NE(Shot.At(O.X + I, O.Y + PaintBox.Height), White) << "the drawing area grew downwards";
+    }
+    // The controls answer where they were.
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    Drag(TControl::Panel2, {60, 50}, {60, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 0, 0, 30}));
+}
+
 // ---- Distance slider ------------------------------------------------------------
 
 // A rectangle turned by 3 degrees about X: near distance 0 every step of the
@@ -488,6 +534,85 @@ TEST_F(Rotate3d, AfterTheBoxTheHeldDragGoesOnAndItsReleaseEndsIt) {
     ASSERT_TRUE(WaitForTurn("after_release_end", {ErrorRect, 30, 0, 0, 1000}));
 }
 
+// An error while the left button drags out a rectangle (the slider, which
+// keeps the keyboard focus, steps to 0 with a turn about X stored): the drag
+// first ends as if released at (-1, -1), drawn before the box comes up; the
+// angles are 0 again. The button's later release over the drawing area then
+// runs the release handler once more from the same start.
+TEST_F(Rotate3d, ErrorDuringARectangleDragEndsItAtMinusOne) {
+    SelectRect(ErrorRect);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
+    Keys("Right", 499);
+    ASSERT_TRUE(WaitForTurn("minus1", {ErrorRect, 3, 0, 0, -1}));
+
+    // Low at the left, so the outline to (-1, -1) shows beside the box.
+    const TPoint Press{60, 250}, Held{150, 200};
+    MoveTo(TControl::PaintBox1, Press);
+    Xdo_->Down(1);
+    MoveTo(TControl::PaintBox1, Held);
+    ASSERT_TRUE(WaitForOutline("held", Press, Held, TFill::Hatch));
+    Keys("Right");
+    const std::string Box = WaitForBox();
+    ASSERT_FALSE(Box.empty()) << "no error box at distance 0";
+    Screenshot(Server_->Display(), Dir_ + "/error_box.png", 0, 0, 1280, 1024);
+    const TGeometry B = Xdo_->Geometry(Box);
+    const TPointerPos O = At(TControl::PaintBox1, 0, 0);
+    const TRect UnderBox{B.X - O.X, B.Y - O.Y, B.X - O.X + B.Width, B.Y - O.Y + B.Height};
+    ASSERT_GT(UnderBox.Left, Press.X) << "the outline to look at is under the box";
+    EXPECT_TRUE(WaitForArea("box_up", [&](const QImage& I) {
+        return CheckDraggedRect(I, Press, {-1, -1}, TFill::White, UnderBox);
+    }));
+    ASSERT_TRUE(Answer(Box));
+
+    Xdo_->Up(1);
+    ASSERT_TRUE(WaitForOutline("released", Press, Held));
+    // Angles 0: the slider's redraw shows that rectangle plainly.
+    Keys("Left");
+    ASSERT_TRUE(WaitForTurn("slider", {{Press.X, Press.Y, Held.X, Held.Y}, 0, 0, 0, -1}));
+}
+
+// ---- The right and middle buttons capture nothing -----------------------------
+
+struct TNoCaptureCase {
+    const char* Name;
+    int Button;
+    friend void PrintTo(const TNoCaptureCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class NoCapture : public Rotate3d, public ::testing::WithParamInterface<TNoCaptureCase> {};
+
+// A drag from the drawing area hears no move outside it and no release there;
+// it goes on, and moves over the area with no button held draw the rubber
+// band from the press until a release on the area ends it.
+TEST_P(NoCapture, DragOutlivesAReleaseOutsideTheDrawingArea) {
+    const TRect R{60, 70, 200, 190};
+    SelectRect(R);
+    const TPoint Press{100, 120};
+    MoveTo(TControl::PaintBox1, Press);
+    Xdo_->Down(GetParam().Button);
+    // Below the drawing area, on the window's face, where no control is.
+    MoveTo(TControl::PaintBox1, {150, 292});
+    // Nothing to wait for when nothing may happen: give the program a moment.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(CheckDraggedRect(Area("moved_out"), {R.Left, R.Top}, {R.Right, R.Bottom}, TFill::White), "")
+        << "a move outside reached the drawing area";
+    Xdo_->Up(GetParam().Button);
+
+    const TPoint Hover{180, 60};
+    MoveTo(TControl::PaintBox1, Hover);
+    ASSERT_TRUE(WaitForOutline("hover", Press, Hover, TFill::Hatch));
+    const TPoint Hover2{40, 200};
+    MoveTo(TControl::PaintBox1, Hover2);
+    ASSERT_TRUE(WaitForOutline("hover2", Press, Hover2, TFill::Hatch));
+    const TRect R2{30, 40, 120, 150};
+    SelectRect(R2, "next_left_drag");
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, NoCapture,
+                         ::testing::Values(TNoCaptureCase{"Middle", 2}, TNoCaptureCase{"Right", 3}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 // ---- Cursor confinement ---------------------------------------------------------
 
 struct TConfineCase {
@@ -509,22 +634,27 @@ TEST_P(Confinement, PointerStaysInThePanelUntilRelease) {
 
     // The program confines the pointer once it has handled the press.
     ASSERT_TRUE(PointerConfinedTo(Panel)) << "the pointer left the panel for (2, 2)";
+    // The server stops the pointer at the nearest point of the panel, which
+    // shows the confinement covers the client area exactly.
     struct TMove {
         const char* What;
         std::function<void()> Do;
+        TPointerPos Want;
     };
+    const int L = Panel.Left, T = Panel.Top, R = Panel.Right - 1, B = Panel.Bottom - 1;
     const std::vector<TMove> Moves{
-        {"absolute to the far corner", [&] { Xdo_->MoveTo(1279, 1023); }},
-        {"relative far up and left", [&] { Xdo_->MoveBy(-2000, -2000); }},
-        {"relative far right", [&] { Xdo_->MoveBy(3000, 0); }},
-        {"relative far down", [&] { Xdo_->MoveBy(0, 3000); }},
-        {"absolute just left of the panel", [&] { Xdo_->MoveTo(Panel.Left - 1, Panel.Top + 60); }},
-        {"absolute just below the panel", [&] { Xdo_->MoveTo(Panel.Left + 60, Panel.Bottom); }},
+        {"absolute to the far corner", [&] { Xdo_->MoveTo(1279, 1023); }, {R, B}},
+        {"relative far up and left", [&] { Xdo_->MoveBy(-2000, -2000); }, {L, T}},
+        {"relative far right", [&] { Xdo_->MoveBy(3000, 0); }, {R, T}},
+        {"relative far down", [&] { Xdo_->MoveBy(0, 3000); }, {R, B}},
+        {"absolute just left of the panel", [&] { Xdo_->MoveTo(L - 1, T + 60); }, {L, T + 60}},
+        {"absolute just below the panel", [&] { Xdo_->MoveTo(L + 60, B + 1); }, {L + 60, B}},
     };
     for (const TMove& M : Moves) {
         M.Do();
         const TPointerPos P = Xdo_->Pointer();
-        EXPECT_TRUE(PointerIn(Panel)) << M.What << ": pointer at (" << P.X << ", " << P.Y << ")";
+        EXPECT_TRUE(P.X == M.Want.X && P.Y == M.Want.Y)
+            << M.What << ": pointer at (" << P.X << ", " << P.Y << "), want (" << M.Want.X << ", " << M.Want.Y << ")";
     }
 
     Xdo_->Up(C.Button);
