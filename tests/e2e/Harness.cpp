@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -251,6 +253,40 @@ void TXdo::Key(const std::string& Key, int Repeat) const {
 TPointerPos TXdo::Pointer() const {
     const std::string Out = Do({"getmouselocation", "--shell"});
     return {ShellValue(Out, "X"), ShellValue(Out, "Y")};
+}
+
+// ---- Closing a window ---------------------------------------------------------
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* C, const char* Name) {
+    xcb_intern_atom_reply_t* Reply =
+        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+    const xcb_atom_t A = Reply ? Reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(Reply);
+    return A;
+}
+
+}  // namespace
+
+bool CloseWindow(const std::string& Display, const std::string& Window) {
+    xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
+    bool Sent = false;
+    if (!xcb_connection_has_error(C)) {
+        xcb_client_message_event_t E{};
+        E.response_type = XCB_CLIENT_MESSAGE;
+        E.format = 32;
+        E.window = static_cast<xcb_window_t>(std::stoul(Window));
+        E.type = Atom(C, "WM_PROTOCOLS");
+        E.data.data32[0] = Atom(C, "WM_DELETE_WINDOW");
+        E.data.data32[1] = XCB_CURRENT_TIME;
+        if (E.type != XCB_ATOM_NONE && E.data.data32[0] != XCB_ATOM_NONE) {
+            xcb_send_event(C, 0, E.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&E));
+            Sent = xcb_flush(C) > 0;
+        }
+    }
+    xcb_disconnect(C);
+    return Sent;
 }
 
 // ---- Screenshots ----------------------------------------------------------------

@@ -102,6 +102,10 @@ private:
     std::string Display_;
 };
 
+// Asks a window to close as a window manager's close button does
+// (WM_DELETE_WINDOW); xdotool has no such command. False if it could not be sent.
+bool CloseWindow(const std::string& Display, const std::string& Window);
+
 // A screenshot of a screen rectangle, addressed in screen coordinates.
 class TShot {
 public:

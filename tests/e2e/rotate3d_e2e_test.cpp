@@ -47,7 +47,9 @@ protected:
         std::filesystem::create_directories(Dir_);
         Server_ = std::make_unique<TXServer>(Dir_ + "/Xvfb.log");
         Xdo_ = std::make_unique<TXdo>(Server_->Display());
-        App_.Start({ROTATE3D_PROGRAM}, {"DISPLAY=" + Server_->Display(), "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY="},
+        App_.Start({ROTATE3D_PROGRAM},
+                   {"DISPLAY=" + Server_->Display(), "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=",
+                    "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"},
                    Dir_ + "/rotate3d.log");
 
         const auto Deadline = Clock::now() + StartTimeout;
@@ -233,6 +235,25 @@ TEST_F(Rotate3d, StartsAtItsPlaceWithCaptionAndWhiteDrawingArea) {
     EXPECT_EQ(Window_.Height, rotate3d::FormBounds.Height);
     EXPECT_EQ(Xdo_->Name(Main_), "rotate3d");
     EXPECT_EQ(CheckWhite(LastArea_), "");
+}
+
+// Closing the main window ends the message loop and the program, cleanly
+// (under the sanitizers a leak would show in the exit status).
+TEST_F(Rotate3d, ClosingTheWindowEndsTheProgram) {
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    Drag(TControl::Panel1, {40, 60}, {50, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 30, 0, 0}));
+    // Without a window manager Qt now and then lets a close request go by
+    // (a bare QWidget does the same), so it is asked again until it goes.
+    const auto Deadline = Clock::now() + WaitTimeout;
+    while (Clock::now() < Deadline && App_.Alive()) {
+        ASSERT_TRUE(CloseWindow(Server_->Display(), Main_));
+        const auto Ask = Clock::now() + 2s;
+        while (Clock::now() < Ask && App_.Alive()) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_FALSE(App_.Alive()) << "still running after its window was closed";
+    EXPECT_EQ(App_.HowItEnded(), "exited with status 0") << Log();
 }
 
 // ---- Rectangle selection ------------------------------------------------------
