@@ -161,7 +161,7 @@ protected:
         return Result;
     }
 
-    // The error box, once it is up (the brief way: by its caption); empty if none comes.
+    // The error box, found by its caption once it is up; empty if none comes.
     std::string WaitForBox(Clock::duration Timeout = WaitTimeout) {
         const auto Deadline = Clock::now() + Timeout;
         while (Clock::now() < Deadline && App_.Alive()) {
