@@ -155,7 +155,7 @@ void TChild::Stop() {
 
 // ---- TXServer -----------------------------------------------------------------
 
-TXServer::TXServer(const std::string& LogPath) {
+TXServer::TXServer(const std::string& LogPath, const std::string& Screen) {
     int Pipe[2];
     if (pipe2(Pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     // The write end must survive the exec; only the child's copy loses CLOEXEC.
@@ -163,7 +163,7 @@ TXServer::TXServer(const std::string& LogPath) {
     close(Pipe[1]);
     // -noreset: the server would otherwise reset each time its last client (an
     // xdotool call before the program connects) goes away.
-    Server_.Start({XVFB_PROGRAM, "-displayfd", std::to_string(Fd), "-screen", "0", "1280x1024x24", "-nolisten",
+    Server_.Start({XVFB_PROGRAM, "-displayfd", std::to_string(Fd), "-screen", "0", Screen, "-nolisten",
                    "tcp", "-noreset"},
                   {}, LogPath, Fd);
     close(Fd);
@@ -304,20 +304,24 @@ QImage TShot::Crop(int X, int Y, int W, int H) const {
     return Image_.copy(X - Left_, Y - Top_, W, H).convertToFormat(QImage::Format_RGB32);
 }
 
-TShot Screenshot(const std::string& Display, const std::string& Path, int X, int Y, int W, int H) {
+TShot Screenshot(const std::string& Display, const std::string& Path, int X, int Y, int W, int H,
+                 std::string* Error) {
+    const auto Fail = [&](const std::string& Why) {
+        if (Error)
+            *Error = Why;
+        else
+            ADD_FAILURE() << Why;
+        return TShot{};
+    };
     const std::string Crop = std::to_string(W) + "x" + std::to_string(H) + "+" + std::to_string(X) + "+" +
                              std::to_string(Y);
     // PNG24: no palette or grey reduction, the exact 8-bit channels.
     const TRunResult R = Run({IMPORT_PROGRAM, "-window", "root", "-crop", Crop, "+repage", "PNG24:" + Path}, Display);
-    if (R.Status != 0) {
-        ADD_FAILURE() << "import failed for " << Path << "\n" << R.Out;
-        return {};
-    }
+    if (R.Status != 0) return Fail("import failed for " + Path + "\n" + R.Out);
     QImage Image(QString::fromStdString(Path));
-    if (Image.isNull() || Image.width() != W || Image.height() != H) {
-        ADD_FAILURE() << "cannot load a " << W << "x" << H << " screenshot from " << Path;
-        return {};
-    }
+    if (Image.isNull() || Image.width() != W || Image.height() != H)
+        return Fail("cannot load a " + std::to_string(W) + "x" + std::to_string(H) + " screenshot from " + Path +
+                    " (off the screen?)");
     return {Image.convertToFormat(QImage::Format_RGB32), X, Y};
 }
 

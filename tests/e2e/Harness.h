@@ -55,11 +55,11 @@ private:
     std::string Ended_;
 };
 
-// A private X server with one 1280x1024 screen of depth 24 and no window
-// manager, on the first free display number (-displayfd).
+// A private X server with one screen of depth 24 (1280x1024 unless said
+// otherwise) and no window manager, on the first free display number (-displayfd).
 class TXServer {
 public:
-    explicit TXServer(const std::string& LogPath);
+    explicit TXServer(const std::string& LogPath, const std::string& Screen = "1280x1024x24");
     const std::string& Display() const { return Display_; }
 
 private:
@@ -123,8 +123,11 @@ private:
     int Left_ = 0, Top_ = 0;
 };
 
-// Takes a screenshot of the screen rectangle (X, Y, W, H) into Path and loads it.
-TShot Screenshot(const std::string& Display, const std::string& Path, int X, int Y, int W, int H);
+// Takes a screenshot of the screen rectangle (X, Y, W, H) into Path and loads
+// it. On failure: an invalid shot, and the reason in Error or, without Error,
+// a test failure.
+TShot Screenshot(const std::string& Display, const std::string& Path, int X, int Y, int W, int H,
+                 std::string* Error = nullptr);
 
 // Where screenshots and logs of this run go; created on first use.
 std::string ShotsDir();

@@ -45,12 +45,12 @@ protected:
         const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
         Dir_ = ShotsDir() + "/" + Sanitised(std::string(Info->test_suite_name()) + "." + Info->name());
         std::filesystem::create_directories(Dir_);
-        Server_ = std::make_unique<TXServer>(Dir_ + "/Xvfb.log");
+        Server_ = std::make_unique<TXServer>(Dir_ + "/Xvfb.log", Scale_ == 1 ? "1280x1024x24" : "2560x2048x24");
         Xdo_ = std::make_unique<TXdo>(Server_->Display());
-        App_.Start({ROTATE3D_PROGRAM},
-                   {"DISPLAY=" + Server_->Display(), "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=",
-                    "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"},
-                   Dir_ + "/rotate3d.log");
+        std::vector<std::string> Env{"DISPLAY=" + Server_->Display(), "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=",
+                                     "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"};
+        if (Scale_ != 1) Env.push_back("QT_SCALE_FACTOR=" + std::to_string(Scale_));
+        App_.Start({ROTATE3D_PROGRAM}, Env, Dir_ + "/rotate3d.log");
 
         const auto Deadline = Clock::now() + StartTimeout;
         std::vector<std::string> Windows;
@@ -85,14 +85,16 @@ protected:
     }
 
     // Screen position of a control's client point, from the window's client
-    // origin as the server reports it and the control's design place.
+    // origin as the server reports it and the control's design place (in
+    // device pixels, Scale_ of them to the program's pixel).
     TPointerPos At(TControl Control, int X, int Y) const {
         const rotate3d::TBounds B = Design(Control);
-        return {Window_.X + B.Left + X, Window_.Y + B.Top + Y};
+        return {Window_.X + (B.Left + X) * Scale_, Window_.Y + (B.Top + Y) * Scale_};
     }
     TRect ScreenRect(TControl Control) const {
         const rotate3d::TBounds B = Design(Control);
-        return {Window_.X + B.Left, Window_.Y + B.Top, Window_.X + B.Left + B.Width, Window_.Y + B.Top + B.Height};
+        const TPointerPos O = At(Control, 0, 0);
+        return {O.X, O.Y, O.X + B.Width * Scale_, O.Y + B.Height * Scale_};
     }
 
     void MoveTo(TControl Control, TPoint P) const {
@@ -106,13 +108,27 @@ protected:
         Xdo_->Up(Button);
     }
 
-    // A screenshot of the window, saved as Name.png, cut to the drawing area.
+    // A screenshot of the window, saved as Name.png, cut to the drawing area,
+    // one pixel for each of the back buffer's. On a scaled screen each back
+    // buffer pixel must cover a uniform block (nearest neighbour, no blur); a
+    // block that is not shows as a colour the program never draws.
     QImage Area(const std::string& Name) {
         const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/" + Name + ".png", Window_.X, Window_.Y,
-                                      Window_.Width, Window_.Height);
+                                      Window_.Width, Window_.Height, &ShotError_);
         if (!Shot.Valid()) return {};
         const TPointerPos O = At(TControl::PaintBox1, 0, 0);
-        return Shot.Crop(O.X, O.Y, PaintBox.Width, PaintBox.Height);
+        if (Scale_ == 1) return Shot.Crop(O.X, O.Y, PaintBox.Width, PaintBox.Height);
+        QImage Image(PaintBox.Width, PaintBox.Height, QImage::Format_RGB32);
+        for (int Y = 0; Y < PaintBox.Height; ++Y)
+            for (int X = 0; X < PaintBox.Width; ++X) {
+                const unsigned C = Shot.At(O.X + X * Scale_, O.Y + Y * Scale_);
+                bool Uniform = true;
+                for (int DY = 0; DY < Scale_; ++DY)
+                    for (int DX = 0; DX < Scale_; ++DX)
+                        Uniform = Uniform && Shot.At(O.X + X * Scale_ + DX, O.Y + Y * Scale_ + DY) == C;
+                Image.setPixel(X, Y, 0xFF000000u | (Uniform ? C : 0xDEAD00u));
+            }
+        return Image;
     }
 
     // Takes screenshots until the drawing area passes Check; the program
@@ -123,6 +139,7 @@ protected:
         for (;;) {
             if (!App_.Alive()) return ::testing::AssertionFailure() << "rotate3d " << App_.HowItEnded() << " (" << Name << ")";
             LastArea_ = Area(Name);
+            Error = ShotError_;
             if (!LastArea_.isNull()) {
                 Error = Check(LastArea_);
                 if (Error.empty()) return ::testing::AssertionSuccess();
@@ -215,6 +232,7 @@ protected:
         return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
     }
 
+    int Scale_ = 1;  // device pixels per pixel of the program (QT_SCALE_FACTOR)
     std::string Dir_;
     std::unique_ptr<TXServer> Server_;
     std::unique_ptr<TXdo> Xdo_;
@@ -222,6 +240,7 @@ protected:
     std::string Main_;
     TGeometry Window_;
     QImage LastArea_;
+    std::string ShotError_;
 };
 
 // ---- Start-up -----------------------------------------------------------------
@@ -719,6 +738,47 @@ TEST_F(Rotate3d, RightDragFromDrawingAreaReleasedOverPanel) {
     const TRect R2{30, 40, 120, 150};
     SelectRect(R2, "next_left_drag");
     EXPECT_TRUE(App_.Alive());
+}
+
+// ---- A high-DPI screen ------------------------------------------------------------
+
+// Qt scaled by 2 (on a screen large enough for the doubled window): every
+// pixel of the program covers 2x2 device pixels. The picture must be the back
+// buffer copied by nearest neighbour, the input must land on the program's
+// pixels, and the confinement must cover the panel's scaled client area.
+class Scaled : public Rotate3d {
+protected:
+    void SetUp() override {
+        Scale_ = 2;
+        Rotate3d::SetUp();
+    }
+};
+
+TEST_F(Scaled, WindowAtTwiceTheSize) {
+    EXPECT_EQ(Window_.Width, 2 * rotate3d::FormBounds.Width);
+    EXPECT_EQ(Window_.Height, 2 * rotate3d::FormBounds.Height);
+}
+
+TEST_F(Scaled, RectangleAndTurnDrawnPixelForPixel) {
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    Drag(TControl::Panel2, {50, 50}, {62, 57});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 36, 0, 21}));
+}
+
+TEST_F(Scaled, ConfinementCoversThePanel) {
+    const TRect Panel = ScreenRect(TControl::Panel2);
+    MoveTo(TControl::Panel2, {60, 60});
+    Xdo_->Down(1);
+    ASSERT_TRUE(PointerConfinedTo(Panel));
+    Xdo_->MoveTo(2559, 2047);
+    TPointerPos P = Xdo_->Pointer();
+    EXPECT_TRUE(P.X == Panel.Right - 1 && P.Y == Panel.Bottom - 1) << "(" << P.X << ", " << P.Y << ")";
+    Xdo_->MoveBy(-3000, -3000);
+    P = Xdo_->Pointer();
+    EXPECT_TRUE(P.X == Panel.Left && P.Y == Panel.Top) << "(" << P.X << ", " << P.Y << ")";
+    Xdo_->Up(1);
+    ASSERT_TRUE(PointerReaches(2, 2)) << "still confined after the release";
 }
 
 }  // namespace
