@@ -50,7 +50,7 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     PaintBox_ = new TPaintBox(this, [this](QPainter& Painter) { PaintPaintBox(Painter); });
     Panel1_ = new TPanel(QStringLiteral("XY"), this);
     Panel2_ = new TPanel(QStringLiteral("XZ"), this);
-    TrackBar_ = new QSlider(Qt::Horizontal, this);
+    TrackBar_ = new TTrackBar(this);
     for (const TControlBounds& C : Layout_.Controls) {
         Place(*Control(C.Control), C.Bounds);
         Router_.SetBounds(C.Control, C.Bounds);
@@ -233,12 +233,19 @@ void TMainWindow::ReportError(const char* Message) {
         Router_.CancelCapture();
     } catch (const std::exception&) {
     }
+    // The slider holds a capture of its own while pressed: its repeat would
+    // go on paging behind the box.
+    TrackBar_->CancelCapture();
     // 2. A pointer trapped in a panel could not reach OK.
     CursorClip_.Release();
 
     QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_)),
                     QString::fromStdString(ErrorReportText(Message)), QMessageBox::Ok, this);
+    ++ReportDepth_;
     Box.exec();
+    --ReportDepth_;
+    // A box answered while another is still up leaves the pointer free.
+    if (ReportDepth_ > 0) return;
 
     // The panel drag goes on after the error, and so does its confinement.
     // Confining puts the pointer back into the panel; that move is not the

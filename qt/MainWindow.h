@@ -16,6 +16,7 @@
 #include "FormFont.h"
 #include "FormHost.h"
 #include "MouseRouter.h"
+#include "TrackBar.h"
 
 class QPainter;
 
@@ -38,7 +39,7 @@ public:
     TForm1& Form() { return Form_; }
     const TFormLayout& FormLayout() const { return Layout_; }
     QWidget* Control(TControl Control) const;
-    QSlider* TrackBar() const { return TrackBar_; }
+    TTrackBar* TrackBar() const { return TrackBar_; }
     const TCursorClip& CursorClip() const { return CursorClip_; }
 
     // TFormHost
@@ -89,12 +90,13 @@ private:
     // Where the restored confinement left the pointer, until it moves on.
     std::optional<QPoint> RestoredAt_;
     bool FormDestroyed_ = false;
+    int ReportDepth_ = 0;  // error boxes up at once
     bool OuterSizeFitted_ = false;
 
     TPaintBox* PaintBox_ = nullptr;
     TPanel* Panel1_ = nullptr;
     TPanel* Panel2_ = nullptr;
-    QSlider* TrackBar_ = nullptr;
+    TTrackBar* TrackBar_ = nullptr;
     QPainter* Painter_ = nullptr;  // during PaintBox1Paint only
     QPointer<QWindow> WatchedWindow_;  // whose mouse events feed the router
 };

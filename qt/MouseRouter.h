@@ -120,29 +120,18 @@ private:
         return {P.X - B.Left, P.Y - B.Top};
     }
 
-    void Down(TControl C, TPoint P) {
+    // The drawing area's handler or the panels' shared one, in C's own pixels.
+    void Dispatch(TControl C, TPoint P, void (THandlers::*OnPaintBox)(int32_t, int32_t),
+                  void (THandlers::*OnPanel)(TControl, int32_t, int32_t)) {
         const TPoint L = Local(C, P);
         if (C == TControl::PaintBox1)
-            Handlers_.PaintBox1MouseDown(L.X, L.Y);
+            (Handlers_.*OnPaintBox)(L.X, L.Y);
         else
-            Handlers_.Panel1MouseDown(C, L.X, L.Y);
+            (Handlers_.*OnPanel)(C, L.X, L.Y);
     }
-
-    void Moved(TControl C, TPoint P) {
-        const TPoint L = Local(C, P);
-        if (C == TControl::PaintBox1)
-            Handlers_.PaintBox1MouseMove(L.X, L.Y);
-        else
-            Handlers_.Panel1MouseMove(C, L.X, L.Y);
-    }
-
-    void Up(TControl C, TPoint P) {
-        const TPoint L = Local(C, P);
-        if (C == TControl::PaintBox1)
-            Handlers_.PaintBox1MouseUp(L.X, L.Y);
-        else
-            Handlers_.Panel1MouseUp(C, L.X, L.Y);
-    }
+    void Down(TControl C, TPoint P) { Dispatch(C, P, &THandlers::PaintBox1MouseDown, &THandlers::Panel1MouseDown); }
+    void Moved(TControl C, TPoint P) { Dispatch(C, P, &THandlers::PaintBox1MouseMove, &THandlers::Panel1MouseMove); }
+    void Up(TControl C, TPoint P) { Dispatch(C, P, &THandlers::PaintBox1MouseUp, &THandlers::Panel1MouseUp); }
 
     THandlers& Handlers_;
     std::array<TBounds, 3> Bounds_{};

@@ -14,8 +14,10 @@ namespace {
 // infinity or NaN ever leaves an operation. The throwing paths are kept out
 // of line so the arithmetic stays small.
 
-[[noreturn, gnu::cold, gnu::noinline]] void ThrowNonFinite(long double R) {
-    if (std::isnan(R)) throw EInvalidOp();
+// A result that is not finite overflowed, unless an operand was already
+// infinite or not a number: that operation is invalid.
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowNonFinite(long double R, long double A, long double B) {
+    if (std::isnan(R) || !std::isfinite(A) || !std::isfinite(B)) throw EInvalidOp();
     throw EOverflow();
 }
 
@@ -24,20 +26,20 @@ namespace {
     throw EZeroDivide();
 }
 
-IROTATE_INLINE long double Checked(long double R) {
+IROTATE_INLINE long double Checked(long double R, long double A, long double B) {
     if (!std::isfinite(R)) [[unlikely]]
-        ThrowNonFinite(R);
+        ThrowNonFinite(R, A, B);
     return R;
 }
 
-IROTATE_INLINE long double Add(long double A, long double B) { return Checked(A + B); }
-IROTATE_INLINE long double Sub(long double A, long double B) { return Checked(A - B); }
-IROTATE_INLINE long double Mul(long double A, long double B) { return Checked(A * B); }
+IROTATE_INLINE long double Add(long double A, long double B) { return Checked(A + B, A, B); }
+IROTATE_INLINE long double Sub(long double A, long double B) { return Checked(A - B, A, B); }
+IROTATE_INLINE long double Mul(long double A, long double B) { return Checked(A * B, A, B); }
 
 IROTATE_INLINE long double Div(long double A, long double B) {
     if (B == 0) [[unlikely]]
         ThrowDivision(A);
-    return Checked(A / B);
+    return Checked(A / B, A, B);
 }
 
 // Stored through memory so that a 387 build (i686) rounds to double here as
@@ -87,19 +89,18 @@ struct TSinCos {
 };
 
 // The x87 FSINCOS instruction: both values in one extended-precision step,
-// about ten times quicker than the C library's software routine. It takes
+// several times quicker than the C library's software routines. It takes
 // arguments below 2^63 in magnitude; the library reduces the rest.
 TSinCos SinCos(long double Theta) {
-    TSinCos R;
 #if defined(__i386__) || defined(__x86_64__)
     if (std::fabs(Theta) < 0x1p63L) {
+        TSinCos R;
         __asm__("fsincos" : "=t"(R.C), "=u"(R.S) : "0"(Theta));
         return R;
     }
 #endif
-    sincosl(Theta, &R.S, &R.C);
-    if (std::isnan(R.S) || std::isnan(R.C)) throw EInvalidOp();
-    return R;
+    if (!std::isfinite(Theta)) throw EInvalidOp();
+    return {std::sin(Theta), std::cos(Theta)};
 }
 
 // ---- The transforms on a sine and cosine already computed -------------------

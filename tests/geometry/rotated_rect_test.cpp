@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 #include "RecordingCanvas.h"
 #include "iRotate.h"
@@ -191,21 +192,44 @@ TEST_F(FarCorner, BeyondSigned64BitsIsInvalid) {
     }
 }
 
-TEST(RotatedRect, ARightEdgeBeyond32BitsIsHeldAtTheEnd) {
-    // Turned about Y by 30 degrees after the quarter turn about X, only one
-    // corner nears the eye plane, and it flies out to the right.
+// Turned about Y by 30 degrees after the quarter turn about X, only the
+// (Right, Bottom) corner nears the eye plane; the side it is on decides where
+// it flies out.
+struct OneCornerCase {
+    const char* Name;
+    long double Gap;
+    std::optional<TRect> Bounds;  // none: a range error
+};
+
+class OneFarCorner : public testing::TestWithParam<OneCornerCase> {};
+
+TEST_P(OneFarCorner, HoldsARightEdgeBeyond32BitsAtTheEnd) {
     const TRect R{0, 0, 100, 100};
     const TPoint3D C = CenterOfRect(R);
     const TPoint3D Corner = RotateYDeg(RotateXDeg({100, 100, 0}, C, 90), C, 30);
-    for (long double Gap : {1e-7L, -1e-7L}) {
-        const long double Distance = -(Corner.Z + Gap);
-        try {
-            const TRect B = RotatedRectBoundsDeg(R, 90, 30, 0, Distance);
-            EXPECT_EQ(B.Right, Max32) << "gap " << Gap;
-            EXPECT_LT(B.Left, B.Right);
-        } catch (const ERangeError&) {
-            // On the other side of the plane the corner flies out to the left.
-        }
+    const long double Distance = -(Corner.Z + GetParam().Gap);
+    if (GetParam().Bounds)
+        EXPECT_EQ(RotatedRectBoundsDeg(R, 90, 30, 0, Distance), *GetParam().Bounds);
+    else
+        EXPECT_THROW(RotatedRectBoundsDeg(R, 90, 30, 0, Distance), ERangeError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneFarCorner,
+                         testing::Values(OneCornerCase{"OutToTheRight", 1e-7L, TRect{15, 49, Max32, 50}},
+                                         OneCornerCase{"OutToTheLeft", -1e-7L, std::nullopt}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The edges are computed Bottom, Right, Top, Left: here Bottom is beyond the
+// 64-bit range and Left beyond the 32-bit one, and Bottom's error wins.
+TEST(RotatedRect, BottomIsComputedBeforeLeft) {
+    const TRect R{0, 0, 100, 100};
+    const TPoint3D C = CenterOfRect(R);
+    const TPoint3D Corner = RotateZDeg(RotateYDeg(RotateXDeg({0, 100, 0}, C, 90), C, 30), C, 90.001L);
+    try {
+        RotatedRectBoundsDeg(R, 90, 30, 90.001L, -Corner.Z + 1e-16L);
+        FAIL() << "no error";
+    } catch (const EError& E) {
+        EXPECT_STREQ(E.what(), "Invalid floating point operation");
     }
 }
 

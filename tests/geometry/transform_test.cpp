@@ -71,6 +71,9 @@ TEST(Rotation, AnglesThatAreNotNumbersFail) {
     const long double Inf = std::numeric_limits<long double>::infinity();
     EXPECT_THROW(RotateX({1, 2, 3}, Origin, Inf), EInvalidOp);
     EXPECT_THROW(RotateZ({1, 2, 3}, Origin, std::nanl("")), EInvalidOp);
+    // An infinite angle is no number to turn by, in degrees as in radians.
+    EXPECT_THROW(RotateXDeg({1, 2, 3}, Origin, Inf), EInvalidOp);
+    EXPECT_THROW(RotateYDeg({1, 2, 3}, Origin, -Inf), EInvalidOp);
 }
 
 struct ProjectionCase {

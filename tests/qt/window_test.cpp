@@ -285,6 +285,18 @@ TEST_F(WindowTest, LoadingRaisesNoChangeButTheKeysDo) {
     EXPECT_FALSE(AllWhite());
 }
 
+// Up and Page Up go towards the minimum, as on a Windows track bar.
+TEST_F(WindowTest, SliderKeysMoveTheWindowsWayRound) {
+    const std::pair<Qt::Key, int> Cases[] = {{Qt::Key_Right, -499}, {Qt::Key_Left, -501}, {Qt::Key_Down, -499},
+                                             {Qt::Key_Up, -501},    {Qt::Key_PageDown, -498}, {Qt::Key_PageUp, -502},
+                                             {Qt::Key_Home, -1000}, {Qt::Key_End, 1000}};
+    for (const auto& [Key, Expected] : Cases) {
+        Window->TrackBar()->setValue(-500);
+        QTest::keyClick(Window->TrackBar(), Key);
+        EXPECT_EQ(Window->TrackBar()->value(), Expected) << QTest::toString(Key);
+    }
+}
+
 TEST_F(WindowTest, TheDrawingAreaShowsTheBackBufferOneToOne) {
     Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
     Drag(Qt::LeftButton, OnPanel1(60, 60), OnPanel1(70, 65));
@@ -293,10 +305,12 @@ TEST_F(WindowTest, TheDrawingAreaShowsTheBackBufferOneToOne) {
     EXPECT_EQ(Shown, Image());
 }
 
-// Meaningful with QT_SCALE_FACTOR set, as their own CTest entries do.
-TEST_F(WindowTest, OnAHighDpiScreenEachPixelBecomesABlockNeverABlur) {
+// Run only with QT_SCALE_FACTOR set, from their own CTest entries.
+using HighDpiTest = WindowTest;
+
+TEST_F(HighDpiTest, EachPixelBecomesABlockNeverABlur) {
     const qreal Ratio = Window->devicePixelRatioF();
-    if (Ratio == 1) GTEST_SKIP() << "needs a device pixel ratio above 1";
+    ASSERT_GT(Ratio, 1) << "QT_SCALE_FACTOR did not take";
     Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
     Drag(Qt::LeftButton, OnPanel1(60, 60), OnPanel1(70, 75));
     const QImage Shown = Window->Control(TControl::PaintBox1)->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -492,6 +506,24 @@ TEST_F(ErrorReportTest, DuringAPanelDragLiftsTheConfinementWhileTheBoxIsUp) {
     EXPECT_FALSE(Form().Rotating());
     EXPECT_FALSE(Window->CursorClip().Current());
     EXPECT_EQ(Form().AngleX(), 45);
+}
+
+// A press on the slider's groove pages towards the press and then repeats;
+// the error report ends that press, so nothing pages behind the box or after.
+TEST_F(ErrorReportTest, ASliderPressThatFailsStopsPaging) {
+    TurnedAboutX();
+    Window->TrackBar()->setValue(-2);
+    ASSERT_TRUE(HasBlue());
+    const QPoint GrooveRightEnd = Window->TrackBar()->geometry().topLeft() + QPoint(115, 16);
+    TBoxSeen Seen;
+    AnswerNextBox(Seen);
+    Press(Qt::LeftButton, GrooveRightEnd);
+    ASSERT_TRUE(Seen.Shown);
+    EXPECT_EQ(Window->TrackBar()->value(), 0);
+    QTest::qWait(800);  // past the repeat's first delay
+    EXPECT_EQ(Window->TrackBar()->value(), 0);
+    Release(Qt::LeftButton, GrooveRightEnd);
+    EXPECT_EQ(Window->TrackBar()->value(), 0);
 }
 
 TEST_F(ErrorReportTest, AfterAPanelErrorAReleaseOffThePanelLeavesTheDragOn) {

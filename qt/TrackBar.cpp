@@ -1,0 +1,53 @@
+#include "TrackBar.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace rotate3d {
+
+TTrackBar::TTrackBar(QWidget* Parent) : QSlider(Qt::Horizontal, Parent) {}
+
+// Up and Page Up move towards the minimum on a horizontal track bar, as Left
+// does; Qt moves them towards the maximum.
+void TTrackBar::keyPressEvent(QKeyEvent* Event) {
+    int Key = Event->key();
+    switch (Key) {
+        case Qt::Key_Up: Key = Qt::Key_Down; break;
+        case Qt::Key_Down: Key = Qt::Key_Up; break;
+        case Qt::Key_PageUp: Key = Qt::Key_PageDown; break;
+        case Qt::Key_PageDown: Key = Qt::Key_PageUp; break;
+        default: QSlider::keyPressEvent(Event); return;
+    }
+    QKeyEvent Swapped(Event->type(), Key, Event->modifiers(), Event->text(), Event->isAutoRepeat(),
+                      static_cast<ushort>(Event->count()));
+    QSlider::keyPressEvent(&Swapped);
+    Event->setAccepted(Swapped.isAccepted());
+}
+
+// A press on the groove pages once, and only then starts its repeat: an
+// error in that first page is reported while QSlider is still in here, so the
+// press is ended after it returns.
+void TTrackBar::mousePressEvent(QMouseEvent* Event) {
+    Pressing_ = true;
+    CancelledInPress_ = false;
+    QSlider::mousePressEvent(Event);
+    Pressing_ = false;
+    if (CancelledInPress_) EndPress();
+}
+
+void TTrackBar::CancelCapture() {
+    if (Pressing_)
+        CancelledInPress_ = true;
+    else
+        EndPress();
+}
+
+// As a release would end it; QSlider ignores one when nothing is pressed.
+void TTrackBar::EndPress() {
+    const QPointF Centre = QRectF(rect()).center();
+    QMouseEvent Release(QEvent::MouseButtonRelease, Centre, mapToGlobal(Centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QSlider::mouseReleaseEvent(&Release);
+}
+
+}  // namespace rotate3d
