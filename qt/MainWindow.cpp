@@ -116,7 +116,8 @@ int32_t TMainWindow::TrackBarPosition() const { return TrackBar_->value(); }
 
 void TMainWindow::ClipCursor(const TRect* Rect) {
     if (Rect) {
-        LastClip_ = *Rect;
+        const QPoint O = mapToGlobal(QPoint(0, 0));
+        LastClip_ = TRect{Rect->Left - O.x(), Rect->Top - O.y(), Rect->Right - O.x(), Rect->Bottom - O.y()};
         CursorClip_.Confine(*Rect);
     } else {
         CursorClip_.Release();
@@ -251,7 +252,9 @@ void TMainWindow::ReportError(const char* Message) {
     // Confining puts the pointer back into the panel; that move is not the
     // user's, and turning on it would only raise the same error again.
     if (Form_.Rotating() && LastClip_ && !FormDestroyed_) {
-        CursorClip_.Confine(*LastClip_);
+        const QPoint O = mapToGlobal(QPoint(0, 0));
+        const TRect& R = *LastClip_;
+        CursorClip_.Confine({R.Left + O.x(), R.Top + O.y(), R.Right + O.x(), R.Bottom + O.y()});
         RestoredAt_ = QCursor::pos();
     }
 }

@@ -84,8 +84,9 @@ private:
     TForm1 Form_{*this};
     TMouseRouter<TForm1> Router_{Form_};
     TCursorClip CursorClip_{*this};
-    // The last confinement asked for, restored after an error box while a
-    // panel drag goes on.
+    // The last confinement asked for, relative to the client area's origin,
+    // restored after an error box while a panel drag goes on: the window may
+    // have moved meanwhile.
     std::optional<TRect> LastClip_;
     // Where the restored confinement left the pointer, until it moves on.
     std::optional<QPoint> RestoredAt_;

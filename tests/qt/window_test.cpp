@@ -526,6 +526,23 @@ TEST_F(ErrorReportTest, ASliderPressThatFailsStopsPaging) {
     EXPECT_EQ(Window->TrackBar()->value(), 0);
 }
 
+TEST_F(ErrorReportTest, TheConfinementAfterTheBoxFollowsAWindowMovedMeanwhile) {
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
+    Window->TrackBar()->setValue(0);
+    Press(Qt::LeftButton, OnPanel2(60, 60));
+    TBoxSeen Seen;
+    AnswerNextBox(Seen, [&] { Window->move(Window->pos() + QPoint(37, 21)); });
+    MoveTo(OnPanel2(70, 60));
+    ASSERT_TRUE(Seen.Shown);
+    EXPECT_EQ(Window->CursorClip().Current(), ScreenRect(TControl::Panel2));
+    // Qt may make up a move for the pointer over the moved window, which turns
+    // and fails once more: answered too.
+    TBoxSeen Again;
+    AnswerNextBox(Again);
+    Release(Qt::LeftButton, OnPanel2(70, 60));
+    EXPECT_FALSE(Form().Rotating());
+}
+
 TEST_F(ErrorReportTest, AfterAPanelErrorAReleaseOffThePanelLeavesTheDragOn) {
     Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
     Window->TrackBar()->setValue(0);
