@@ -18,9 +18,8 @@ public:
     void SetCaption(const std::string&) override {}
     std::unique_ptr<TBitmap> CreateBitmap(int32_t W, int32_t H) override { return std::make_unique<TQtBitmap>(W, H); }
     TRect ClientRect(TControl C) const override {
-        for (const TControlBounds& B : DesignLayout)
-            if (B.Control == C) return {0, 0, B.Bounds.Width, B.Bounds.Height};
-        return {};
+        const TBounds B = BoundsOf(C);
+        return {0, 0, B.Width, B.Height};
     }
     TPoint ClientOrigin(TControl) const override { return {0, 0}; }
     void RepaintPaintBox() override {}

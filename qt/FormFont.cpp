@@ -22,10 +22,4 @@ TFormLayout LayoutForFont(const QString& Family, int32_t PixelsPerInch) {
     return Layout;
 }
 
-TBounds BoundsOf(const TFormLayout& Layout, TControl Control) {
-    for (const TControlBounds& C : Layout.Controls)
-        if (C.Control == Control) return C.Bounds;
-    return {};
-}
-
 }  // namespace rotate3d

@@ -22,13 +22,11 @@ struct TFormLayout {
     // The measured text height of Font.
     int32_t TextHeight;
     // DesignLayout scaled by TextHeight / 12.
-    std::array<TControlBounds, 4> Controls;
+    TLayout Controls;
 };
 
 // The font of Family at the design height, first scaled to PixelsPerInch when
 // that is not 96; then its text height measured and the controls scaled by it.
 TFormLayout LayoutForFont(const QString& Family, int32_t PixelsPerInch);
-
-TBounds BoundsOf(const TFormLayout& Layout, TControl Control);
 
 }  // namespace rotate3d

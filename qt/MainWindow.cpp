@@ -37,6 +37,10 @@ TMouseButtons HeldOf(Qt::MouseButtons Buttons) {
 
 void Place(QWidget& Widget, const TBounds& B) { Widget.setGeometry(B.Left, B.Top, B.Width, B.Height); }
 
+TRect Offset(const TRect& R, QPoint By) {
+    return {R.Left + By.x(), R.Top + By.y(), R.Right + By.x(), R.Bottom + By.y()};
+}
+
 }  // namespace
 
 TMainWindow::TMainWindow(TMainWindowOptions Options)
@@ -116,8 +120,7 @@ int32_t TMainWindow::TrackBarPosition() const { return TrackBar_->value(); }
 
 void TMainWindow::ClipCursor(const TRect* Rect) {
     if (Rect) {
-        const QPoint O = mapToGlobal(QPoint(0, 0));
-        LastClip_ = TRect{Rect->Left - O.x(), Rect->Top - O.y(), Rect->Right - O.x(), Rect->Bottom - O.y()};
+        LastClip_ = Offset(*Rect, -mapToGlobal(QPoint(0, 0)));
         CursorClip_.Confine(*Rect);
     } else {
         CursorClip_.Release();
@@ -252,9 +255,7 @@ void TMainWindow::ReportError(const char* Message) {
     // Confining puts the pointer back into the panel; that move is not the
     // user's, and turning on it would only raise the same error again.
     if (Form_.Rotating() && LastClip_ && !FormDestroyed_) {
-        const QPoint O = mapToGlobal(QPoint(0, 0));
-        const TRect& R = *LastClip_;
-        CursorClip_.Confine({R.Left + O.x(), R.Top + O.y(), R.Right + O.x(), R.Bottom + O.y()});
+        CursorClip_.Confine(Offset(*LastClip_, mapToGlobal(QPoint(0, 0))));
         RestoredAt_ = QCursor::pos();
     }
 }

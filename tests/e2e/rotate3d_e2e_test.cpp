@@ -25,13 +25,7 @@ using iRotate::TPoint;
 using iRotate::TRect;
 using rotate3d::TControl;
 
-rotate3d::TBounds Design(TControl Control) {
-    for (const auto& C : rotate3d::DesignLayout)
-        if (C.Control == Control) return C.Bounds;
-    return {};
-}
-
-const rotate3d::TBounds PaintBox = Design(TControl::PaintBox1);
+const rotate3d::TBounds PaintBox = rotate3d::BoundsOf(TControl::PaintBox1);
 
 std::string Sanitised(std::string S) {
     for (char& C : S)
@@ -88,11 +82,11 @@ protected:
     // origin as the server reports it and the control's design place (in
     // device pixels, Scale_ of them to the program's pixel).
     TPointerPos At(TControl Control, int X, int Y) const {
-        const rotate3d::TBounds B = Design(Control);
+        const rotate3d::TBounds B = rotate3d::BoundsOf(Control);
         return {Window_.X + (B.Left + X) * Scale_, Window_.Y + (B.Top + Y) * Scale_};
     }
     TRect ScreenRect(TControl Control) const {
-        const rotate3d::TBounds B = Design(Control);
+        const rotate3d::TBounds B = rotate3d::BoundsOf(Control);
         const TPointerPos O = At(Control, 0, 0);
         return {O.X, O.Y, O.X + B.Width * Scale_, O.Y + B.Height * Scale_};
     }

@@ -252,10 +252,10 @@ TEST(FormFont, TheFontHeightFollowsTheScreenBeforeItIsMeasured) {
         EXPECT_EQ(Layout.Font.pixelSize(), C.PixelSize) << C.PixelsPerInch;
         EXPECT_EQ(Layout.TextHeight, QFontMetrics(Layout.Font).height()) << C.PixelsPerInch;
         if (C.PixelsPerInch == 96) {
-            for (const TControlBounds& D : DesignLayout) EXPECT_EQ(BoundsOf(Layout, D.Control), D.Bounds);
+            for (const TControlBounds& D : DesignLayout) EXPECT_EQ(BoundsOf(D.Control, Layout.Controls), D.Bounds);
         } else {
             EXPECT_NE(Layout.TextHeight, 12) << C.PixelsPerInch;
-            EXPECT_NE(BoundsOf(Layout, TControl::Panel1), (TBounds{304, 8, 120, 120})) << C.PixelsPerInch;
+            EXPECT_NE(BoundsOf(TControl::Panel1, Layout.Controls), (TBounds{304, 8, 120, 120})) << C.PixelsPerInch;
         }
     }
 }

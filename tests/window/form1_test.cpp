@@ -32,11 +32,11 @@ public:
         return std::make_unique<TQtBitmap>(W, H);
     }
     TRect ClientRect(TControl C) const override {
-        const TBounds B = Bounds(C);
+        const TBounds B = BoundsOf(C);
         return {0, 0, B.Width, B.Height};
     }
     TPoint ClientOrigin(TControl C) const override {
-        const TBounds B = Bounds(C);
+        const TBounds B = BoundsOf(C);
         return {1000 + B.Left, 500 + B.Top};
     }
     void RepaintPaintBox() override { ++Repaints; }
@@ -50,13 +50,6 @@ public:
     void ClipCursor(const TRect* R) override {
         ++ClipCalls;
         Clip = R ? std::optional<TRect>(*R) : std::nullopt;
-    }
-
-private:
-    static TBounds Bounds(TControl C) {
-        for (const TControlBounds& B : DesignLayout)
-            if (B.Control == C) return B.Bounds;
-        return {};
     }
 };
 
@@ -249,17 +242,13 @@ TEST_F(Form1Test, AMoveDrawsTheTurnButStoresNothing) {
     ExpectRotatedPicture(120, 30, 0, -500);
 }
 
-TEST_F(Form1Test, MovesWithoutAPressDoNothing) {
+// Before a press, and from a sender that is no panel, a move turns nothing.
+TEST_F(Form1Test, MovesThatDoNotTurnDrawNothing) {
     Select(40, 60, 250, 230);
     const int Repaints = Host.Repaints;
     Form.Panel1MouseMove(TControl::Panel1, 50, 20);
     EXPECT_EQ(Host.Repaints, Repaints);
-}
-
-TEST_F(Form1Test, OtherSendersDoNotTurn) {
-    Select(40, 60, 250, 230);
     Form.Panel1MouseDown(TControl::Panel1, 10, 10);
-    const int Repaints = Host.Repaints;
     Form.Panel1MouseMove(TControl::PaintBox1, 50, 20);
     EXPECT_EQ(Host.Repaints, Repaints);
 }

@@ -37,6 +37,11 @@ inline constexpr std::array<TControlBounds, 4> DesignLayout{{
     {TControl::TrackBar1, {304, 264, 121, 33}},
 }};
 
+using TLayout = std::array<TControlBounds, 4>;
+
+// Where Control sits in Layout (the design layout unless another is given).
+TBounds BoundsOf(TControl Control, const TLayout& Layout = DesignLayout);
+
 // N * Numerator / Denominator, rounded half away from zero (Windows' MulDiv).
 int32_t MulDiv(int32_t N, int32_t Numerator, int32_t Denominator);
 

@@ -4,6 +4,12 @@
 
 namespace rotate3d {
 
+TBounds BoundsOf(TControl Control, const TLayout& Layout) {
+    for (const TControlBounds& C : Layout)
+        if (C.Control == Control) return C.Bounds;
+    return {};
+}
+
 int32_t MulDiv(int32_t N, int32_t Numerator, int32_t Denominator) {
     const int64_t P = static_cast<int64_t>(N) * Numerator;
     const int64_t Half = std::llabs(Denominator) / 2;
