@@ -229,35 +229,24 @@ void TMainWindow::resizeEvent(QResizeEvent* Event) {
 
 // ---- The error report ---------------------------------------------------------
 
-void TMainWindow::ReportError(const char* Message) {
-    // 1. The capture ends; a drag on the drawing area gets its release at
-    // (-1, -1). That handler has no geometry and cannot fail; should it ever,
-    // this report is already the answer, so nothing is reported twice.
-    try {
-        Router_.CancelCapture();
-    } catch (const std::exception&) {
-    }
-    // The slider holds a capture of its own while pressed: its repeat would
-    // go on paging behind the box.
-    TrackBar_->CancelCapture();
-    // 2. A pointer trapped in a panel could not reach OK.
-    CursorClip_.Release();
+// The sequence is TErrorReport's; these are its steps on Qt.
 
+void TMainWindow::CancelOtherCaptures() { TrackBar_->CancelCapture(); }
+
+void TMainWindow::FreeCursor() { CursorClip_.Release(); }
+
+void TMainWindow::ShowErrorBox(const std::string& Text) {
     QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_)),
-                    QString::fromStdString(ErrorReportText(Message)), QMessageBox::Ok, this);
-    ++ReportDepth_;
+                    QString::fromStdString(Text), QMessageBox::Ok, this);
     Box.exec();
-    --ReportDepth_;
-    // A box answered while another is still up leaves the pointer free.
-    if (ReportDepth_ > 0) return;
+}
 
-    // The panel drag goes on after the error, and so does its confinement.
-    // Confining puts the pointer back into the panel; that move is not the
-    // user's, and turning on it would only raise the same error again.
-    if (Form_.Rotating() && LastClip_ && !FormDestroyed_) {
-        CursorClip_.Confine(Offset(*LastClip_, mapToGlobal(QPoint(0, 0))));
-        RestoredAt_ = QCursor::pos();
-    }
+// Confining puts the pointer back into the panel; that move is not the
+// user's, and turning on it would only raise the same error again.
+void TMainWindow::ConfineAgain() {
+    if (!LastClip_ || FormDestroyed_) return;
+    CursorClip_.Confine(Offset(*LastClip_, mapToGlobal(QPoint(0, 0))));
+    RestoredAt_ = QCursor::pos();
 }
 
 }  // namespace rotate3d

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "CursorClip.h"
+#include "ErrorReport.h"
 #include "Form1.h"
 #include "FormFont.h"
 #include "FormHost.h"
@@ -31,7 +32,7 @@ struct TMainWindowOptions {
     QString FontFamily = DesignFontFamily();
 };
 
-class TMainWindow final : public QWidget, public TFormHost {
+class TMainWindow final : public QWidget, public TFormHost, private TErrorReportPlatform {
 public:
     explicit TMainWindow(TMainWindowOptions Options = {});
     ~TMainWindow() override;
@@ -72,7 +73,12 @@ private:
             ReportError(Error.what());
         }
     }
-    void ReportError(const char* Message);
+    void ReportError(const char* Message) { ErrorReport_.Report(Message); }
+    // TErrorReportPlatform
+    void CancelOtherCaptures() override;
+    void FreeCursor() override;
+    void ShowErrorBox(const std::string& Text) override;
+    void ConfineAgain() override;
     void PaintPaintBox(QPainter& Painter);
     void RouteMouse(const QMouseEvent& Event);
     void FitOuterSize();
@@ -84,6 +90,7 @@ private:
     TForm1 Form_{*this};
     TMouseRouter<TForm1> Router_{Form_};
     TCursorClip CursorClip_{*this};
+    TErrorReport<TMouseRouter<TForm1>> ErrorReport_{Router_, Form_, *this};
     // The last confinement asked for, relative to the client area's origin,
     // restored after an error box while a panel drag goes on: the window may
     // have moved meanwhile.
@@ -91,7 +98,6 @@ private:
     // Where the restored confinement left the pointer, until it moves on.
     std::optional<QPoint> RestoredAt_;
     bool FormDestroyed_ = false;
-    int ReportDepth_ = 0;  // error boxes up at once
     bool OuterSizeFitted_ = false;
 
     TPaintBox* PaintBox_ = nullptr;
