@@ -326,9 +326,11 @@ TShot Screenshot(const std::string& Display, const std::string& Path, int X, int
 }
 
 std::string ShotsDir() {
+    // Beside the test program, so that each test program has its own.
     static const std::string Dir = [] {
-        std::filesystem::create_directories(SHOTS_DIR);
-        return std::string(SHOTS_DIR);
+        const std::filesystem::path Path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "shots";
+        std::filesystem::create_directories(Path);
+        return Path.string();
     }();
     return Dir;
 }

@@ -1,0 +1,409 @@
+// The user's scenarios, the same for every front end: each test starts a
+// fresh server and program and reads the screen back pixel by pixel; the
+// expected pictures come from the geometry library for the very angles and
+// distance the input produces.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Session.h"
+
+namespace e2e {
+namespace {
+
+using iRotate::TPoint;
+using iRotate::TRect;
+using rotate3d::TControl;
+
+// ---- Start-up -----------------------------------------------------------------
+
+// Without a window manager the window stands where the program put it, at its
+// outer size, and its caption is the executable's name.
+TEST_F(Rotate3d, StartsAtItsPlaceWithCaptionAndWhiteDrawingArea) {
+    EXPECT_EQ(Window_.X, rotate3d::FormBounds.Left);
+    EXPECT_EQ(Window_.Y, rotate3d::FormBounds.Top);
+    EXPECT_EQ(Window_.Width, rotate3d::FormBounds.Width);
+    EXPECT_EQ(Window_.Height, rotate3d::FormBounds.Height);
+    EXPECT_EQ(Xdo_->Name(Main_), "rotate3d");
+    EXPECT_EQ(CheckWhite(LastArea_), "");
+}
+
+// ---- Rectangle selection ------------------------------------------------------
+
+struct TSelectCase {
+    const char* Name;
+    TPoint From, To;  // drawing-area pixels; the left button captures, so they may lie outside
+    friend void PrintTo(const TSelectCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class Selection : public Rotate3d, public ::testing::WithParamInterface<TSelectCase> {};
+
+// The hatched rubber band follows the held button; the release leaves the plain outline.
+TEST_P(Selection, RubberBandWhileHeldThenOutline) {
+    const TSelectCase& C = GetParam();
+    MoveTo(TControl::PaintBox1, C.From);
+    Xdo_->Down(1);
+    MoveTo(TControl::PaintBox1, C.To);
+    ASSERT_TRUE(WaitForOutline("held", C.From, C.To, TFill::Hatch));
+    Xdo_->Up(1);
+    ASSERT_TRUE(WaitForOutline("released", C.From, C.To, TFill::White));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, Selection,
+                         ::testing::Values(TSelectCase{"DownRight", {60, 70}, {200, 180}},
+                                           TSelectCase{"UpLeft", {200, 180}, {60, 70}},
+                                           TSelectCase{"OutPastTheLeftEdge", {150, 100}, {-40, 200}},
+                                           TSelectCase{"OutPastTheBottomRight", {100, 120}, {330, 320}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A new rectangle wipes the turned picture and starts again from zero angles.
+TEST_F(Rotate3d, NewRectangleDiscardsTheTurn) {
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    Drag(TControl::Panel1, {40, 60}, {55, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 45, 0, 0}));
+    const TRect R2{30, 40, 120, 100};
+    SelectRect(R2, "new_rect");
+    // Stored angles are 0 again: the slider's redraw shows the plain rectangle.
+    Keys("Right");
+    ASSERT_TRUE(WaitForTurn("slider_after_new_rect", {R2, 0, 0, 0, -499}));
+}
+
+// ---- Rotation panels ------------------------------------------------------------
+
+struct TTurnStep {
+    TPoint From, To;  // panel pixels
+    int AX, AY, AZ;   // the angles shown while held and after the release
+};
+
+struct TTurnCase {
+    const char* Name;
+    TControl Panel;
+    std::vector<TTurnStep> Steps;
+    friend void PrintTo(const TTurnCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class Turning : public Rotate3d, public ::testing::WithParamInterface<TTurnCase> {};
+
+// Three degrees per pixel, by panel and direction: the frame at the bounds the
+// geometry computes, the blue polygon inside, while held and after the release
+// (which draws nothing more); a second drag adds to the stored angles.
+TEST_P(Turning, PictureFollowsTheDragAndStays) {
+    const TTurnCase& C = GetParam();
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    int N = 0;
+    for (const TTurnStep& S : C.Steps) {
+        const std::string Step = "drag" + std::to_string(++N);
+        MoveTo(C.Panel, S.From);
+        Xdo_->Down(1);
+        MoveTo(C.Panel, S.To);
+        ASSERT_TRUE(WaitForTurn(Step + "_held", {R, S.AX, S.AY, S.AZ}));
+        Xdo_->Up(1);
+        // After the release the picture of the last move stays.
+        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(WaitForTurn(Step + "_released", {R, S.AX, S.AY, S.AZ}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, Turning,
+    ::testing::Values(
+        TTurnCase{"XYRight", TControl::Panel1, {{{60, 60}, {75, 60}, 45, 0, 0}}},
+        TTurnCase{"XYLeft", TControl::Panel1, {{{70, 60}, {50, 60}, -60, 0, 0}}},
+        TTurnCase{"XYDown", TControl::Panel1, {{{60, 50}, {60, 62}, 0, 36, 0}}},
+        TTurnCase{"XYLeftAndDown", TControl::Panel1, {{{60, 60}, {50, 68}, -30, 24, 0}}},
+        TTurnCase{"XZDown", TControl::Panel2, {{{60, 50}, {60, 60}, 0, 0, 30}}},
+        TTurnCase{"XZUp", TControl::Panel2, {{{60, 80}, {60, 55}, 0, 0, -75}}},
+        TTurnCase{"XZRightAndDown", TControl::Panel2, {{{50, 50}, {62, 57}, 36, 0, 21}}},
+        TTurnCase{"XYTwoDragsAdd", TControl::Panel1, {{{10, 60}, {50, 60}, 120, 0, 0}, {{10, 60}, {50, 60}, 240, 0, 0}}},
+        TTurnCase{"XZThenOnAboutZ", TControl::Panel2, {{{60, 60}, {60, 70}, 0, 0, 30}, {{60, 60}, {60, 75}, 0, 0, 75}}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(Rotate3d, HorizontalDragsInXYAndXZDrawTheSame) {
+    const TRect R{40, 50, 250, 220};
+    SelectRect(R, "rect_xy");
+    Drag(TControl::Panel1, {40, 60}, {54, 60});
+    ASSERT_TRUE(WaitForTurn("xy", {R, 42, 0, 0}));
+    const QImage XY = LastArea_;
+    SelectRect(R, "rect_xz");
+    Drag(TControl::Panel2, {40, 60}, {54, 60});
+    ASSERT_TRUE(WaitForTurn("xz", {R, 42, 0, 0}));
+    EXPECT_TRUE(XY == LastArea_) << "see xy.png and xz.png in " << Dir_;
+}
+
+// The slider's redraw uses the stored angles, also during a panel drag: the
+// picture jumps back until the next move turns it again, at the new distance.
+TEST_F(Rotate3d, SliderDuringAPanelDragShowsTheStoredAnglesUntilTheNextMove) {
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    Drag(TControl::Panel1, {40, 60}, {50, 60});
+    ASSERT_TRUE(WaitForTurn("stored30", {R, 30, 0, 0}));
+    MoveTo(TControl::Panel1, {40, 60});
+    Xdo_->Down(1);
+    MoveTo(TControl::Panel1, {55, 60});
+    ASSERT_TRUE(WaitForTurn("held75", {R, 75, 0, 0}));
+    Keys("Right");
+    ASSERT_TRUE(WaitForTurn("slider_stored30", {R, 30, 0, 0, -499}));
+    MoveTo(TControl::Panel1, {56, 60});
+    ASSERT_TRUE(WaitForTurn("held78", {R, 78, 0, 0, -499}));
+    Xdo_->Up(1);
+}
+
+// ---- Distance slider ------------------------------------------------------------
+
+// A rectangle turned by 3 degrees about X: near distance 0 every step of the
+// slider moves the picture by pixels.
+const TRect SliderRect{60, 90, 220, 210};
+
+TEST_F(Rotate3d, KeysStepTheDistanceAndRedraw) {
+    const auto Turn = [](int D) { return TTurned{SliderRect, 3, 0, 0, D}; };
+    for (int D : {8, 9, 11, 12})
+        ASSERT_NE(Expect(Turn(D)).Bounds, Expect(Turn(10)).Bounds) << "distance " << D << " looks like 10";
+    SelectRect(SliderRect);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", Turn(-500)));
+
+    Keys("Home");
+    ASSERT_TRUE(WaitForTurn("home", Turn(-1000)));
+    Keys("End");
+    ASSERT_TRUE(WaitForTurn("end", Turn(1000)));
+    Keys("Left", 990);
+    ASSERT_TRUE(WaitForTurn("left990", Turn(10)));
+    // The Windows way on a horizontal slider: Left, Up and Page Up towards
+    // the minimum, a line being 1 and a page 2.
+    const struct {
+        const char* Key;
+        int Distance;
+    } Steps[]{{"Left", 9}, {"Right", 10}, {"Up", 9}, {"Down", 10}, {"Page_Up", 8}, {"Page_Down", 10}, {"Page_Down", 12}};
+    for (const auto& S : Steps) {
+        Keys(S.Key);
+        ASSERT_TRUE(WaitForTurn(std::string(S.Key) + "_to_" + std::to_string(S.Distance), Turn(S.Distance)));
+    }
+}
+
+// Moving the slider before any rectangle has been dragged out turns the
+// initial rectangle (0, 0, 1, 1): a dot in the top-left corner.
+TEST_F(Rotate3d, SliderBeforeAnyRectangleDrawsTheInitialOne) {
+    Keys("Right");
+    ASSERT_TRUE(WaitForTurn("slider", {{0, 0, 1, 1}, 0, 0, 0, -499}));
+}
+
+// Low in the drawing area, so that its picture stays visible below the error box.
+const TRect ErrorRect{40, 190, 240, 270};
+
+// At distance 0 a turn about X divides by zero: the stop box, captioned with
+// the application title, over a drawing area that is not repainted; after OK
+// the program goes on.
+TEST_F(Rotate3d, StepToZeroWithATurnAboutXReportsAndGoesOn) {
+    const TRect R = ErrorRect;
+    SelectRect(R);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 3, 0, 0, -500}));
+    Keys("Right", 499);
+    ASSERT_TRUE(WaitForTurn("minus1", {R, 3, 0, 0, -1}));
+    ASSERT_EQ(Boxes(), std::vector<std::string>{});
+    Keys("Right");
+
+    const std::string Box = WaitForBox();
+    ASSERT_FALSE(Box.empty()) << "no error box";
+    const std::vector<std::string> OfPid = Xdo_->WindowsOfPid(App_.Pid());
+    EXPECT_NE(std::find(OfPid.begin(), OfPid.end(), Box), OfPid.end()) << "the box is not the program's";
+    EXPECT_EQ(Xdo_->Name(Box), "rotate3d");
+    const TGeometry B = Xdo_->Geometry(Box);
+    EXPECT_GT(B.Width, 100);
+    EXPECT_GT(B.Height, 50);
+    // The whole screen, for a person to read the box.
+    ScreenshotAll("error_box");
+
+    // The failed redraw cleared only the back buffer: the screen still shows
+    // distance -1 wherever the box leaves the drawing area visible.
+    const TPointerPos O = At(TControl::PaintBox1, 0, 0);
+    const TRect UnderBox{B.X - O.X, B.Y - O.Y, B.X - O.X + B.Width, B.Y - O.Y + B.Height};
+    ASSERT_GE(Expect({R, 3, 0, 0, -1}).Bounds.Top, UnderBox.Bottom) << "the picture to look at is under the box";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(CheckTurned(Area("box_up"), {R, 3, 0, 0, -1}, UnderBox), "");
+
+    ASSERT_TRUE(Answer(Box));
+    ASSERT_TRUE(App_.Alive());
+
+    // Going on: a new rectangle, then a step of the slider with angles 0 again.
+    const TRect R2{30, 40, 150, 130};
+    SelectRect(R2, "after_ok");
+    Keys("Right");
+    ASSERT_TRUE(WaitForTurn("after_ok_slider", {R2, 0, 0, 0, 1}));
+}
+
+// An error while the left button drags out a rectangle (the slider, which
+// keeps the keyboard focus, steps to 0 with a turn about X stored): the drag
+// first ends as if released at (-1, -1), drawn before the box comes up; the
+// angles are 0 again. The button's later release over the drawing area then
+// runs the release handler once more from the same start.
+TEST_F(Rotate3d, ErrorDuringARectangleDragEndsItAtMinusOne) {
+    SelectRect(ErrorRect);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
+    Keys("Right", 499);
+    ASSERT_TRUE(WaitForTurn("minus1", {ErrorRect, 3, 0, 0, -1}));
+
+    // Low at the left, so the outline to (-1, -1) shows beside the box.
+    const TPoint Press{60, 250}, Held{150, 200};
+    MoveTo(TControl::PaintBox1, Press);
+    Xdo_->Down(1);
+    MoveTo(TControl::PaintBox1, Held);
+    ASSERT_TRUE(WaitForOutline("held", Press, Held, TFill::Hatch));
+    Keys("Right");
+    const std::string Box = WaitForBox();
+    ASSERT_FALSE(Box.empty()) << "no error box at distance 0";
+    ScreenshotAll("error_box");
+    const TGeometry B = Xdo_->Geometry(Box);
+    const TPointerPos O = At(TControl::PaintBox1, 0, 0);
+    const TRect UnderBox{B.X - O.X, B.Y - O.Y, B.X - O.X + B.Width, B.Y - O.Y + B.Height};
+    ASSERT_GT(UnderBox.Left, Press.X) << "the outline to look at is under the box";
+    EXPECT_TRUE(WaitForArea("box_up", [&](const QImage& I) {
+        return CheckDraggedRect(I, Press, {-1, -1}, TFill::White, UnderBox);
+    }));
+    ASSERT_TRUE(Answer(Box));
+
+    Xdo_->Up(1);
+    ASSERT_TRUE(WaitForOutline("released", Press, Held));
+    // Angles 0: the slider's redraw shows that rectangle plainly.
+    Keys("Left");
+    ASSERT_TRUE(WaitForTurn("slider", {{Press.X, Press.Y, Held.X, Held.Y}, 0, 0, 0, -1}));
+}
+
+// ---- The right and middle buttons capture nothing -----------------------------
+
+struct TNoCaptureCase {
+    const char* Name;
+    int Button;
+    friend void PrintTo(const TNoCaptureCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class NoCapture : public Rotate3d, public ::testing::WithParamInterface<TNoCaptureCase> {};
+
+// A drag from the drawing area hears no move outside it and no release there;
+// it goes on, and moves over the area with no button held draw the rubber
+// band from the press until a release on the area ends it.
+TEST_P(NoCapture, DragOutlivesAReleaseOutsideTheDrawingArea) {
+    const TRect R{60, 70, 200, 190};
+    SelectRect(R);
+    const TPoint Press{100, 120};
+    MoveTo(TControl::PaintBox1, Press);
+    Xdo_->Down(GetParam().Button);
+    // Below the drawing area, on the window's face, where no control is.
+    MoveTo(TControl::PaintBox1, {150, 292});
+    // Nothing to wait for when nothing may happen: give the program a moment.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(CheckDraggedRect(Area("moved_out"), {R.Left, R.Top}, {R.Right, R.Bottom}, TFill::White), "")
+        << "a move outside reached the drawing area";
+    Xdo_->Up(GetParam().Button);
+
+    const TPoint Hover{180, 60};
+    MoveTo(TControl::PaintBox1, Hover);
+    ASSERT_TRUE(WaitForOutline("hover", Press, Hover, TFill::Hatch));
+    const TPoint Hover2{40, 200};
+    MoveTo(TControl::PaintBox1, Hover2);
+    ASSERT_TRUE(WaitForOutline("hover2", Press, Hover2, TFill::Hatch));
+    const TRect R2{30, 40, 120, 150};
+    SelectRect(R2, "next_left_drag");
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, NoCapture,
+                         ::testing::Values(TNoCaptureCase{"Middle", 2}, TNoCaptureCase{"Right", 3}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- Cursor confinement ---------------------------------------------------------
+
+struct TConfineCase {
+    const char* Name;
+    TControl Panel;
+    int Button;
+    friend void PrintTo(const TConfineCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class Confinement : public Rotate3d, public ::testing::WithParamInterface<TConfineCase> {};
+
+// From the press in a panel to the release the pointer stays in the panel's
+// client area, however far it is moved; after the release it moves freely.
+TEST_P(Confinement, PointerStaysInThePanelUntilRelease) {
+    const TConfineCase& C = GetParam();
+    const TRect Panel = ScreenRect(C.Panel);
+    MoveTo(C.Panel, {60, 60});
+    Xdo_->Down(C.Button);
+
+    // The program confines the pointer once it has handled the press.
+    ASSERT_TRUE(PointerConfinedTo(Panel)) << "the pointer left the panel for (2, 2)";
+    // The server stops the pointer at the nearest point of the panel, which
+    // shows the confinement covers the client area exactly.
+    struct TMove {
+        const char* What;
+        std::function<void()> Do;
+        TPointerPos Want;
+    };
+    const int L = Panel.Left, T = Panel.Top, R = Panel.Right - 1, B = Panel.Bottom - 1;
+    const std::vector<TMove> Moves{
+        {"absolute to the far corner", [&] { Xdo_->MoveTo(1279, 1023); }, {R, B}},
+        {"relative far up and left", [&] { Xdo_->MoveBy(-2000, -2000); }, {L, T}},
+        {"relative far right", [&] { Xdo_->MoveBy(3000, 0); }, {R, T}},
+        {"relative far down", [&] { Xdo_->MoveBy(0, 3000); }, {R, B}},
+        {"absolute just left of the panel", [&] { Xdo_->MoveTo(L - 1, T + 60); }, {L, T + 60}},
+        {"absolute just below the panel", [&] { Xdo_->MoveTo(L + 60, B + 1); }, {L + 60, B}},
+    };
+    for (const TMove& M : Moves) {
+        M.Do();
+        const TPointerPos P = Xdo_->Pointer();
+        EXPECT_TRUE(P.X == M.Want.X && P.Y == M.Want.Y)
+            << M.What << ": pointer at (" << P.X << ", " << P.Y << "), want (" << M.Want.X << ", " << M.Want.Y << ")";
+    }
+
+    Xdo_->Up(C.Button);
+    ASSERT_TRUE(PointerReaches(2, 2)) << "still confined after the release";
+    TPointerPos P;
+    Xdo_->MoveBy(1000, 900);
+    P = Xdo_->Pointer();
+    EXPECT_TRUE(P.X == 1002 && P.Y == 902) << "(" << P.X << ", " << P.Y << ")";
+    EXPECT_TRUE(App_.Alive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, Confinement,
+                         ::testing::Values(TConfineCase{"XYLeftButton", TControl::Panel1, 1},
+                                           TConfineCase{"XYRightButton", TControl::Panel1, 3},
+                                           TConfineCase{"XZLeftButton", TControl::Panel2, 1},
+                                           TConfineCase{"XZRightButton", TControl::Panel2, 3}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- A right-button drag from the drawing area released over a panel -------------
+
+// The right button captures nothing: the release runs the panel's release
+// handler, which folds the offset from the last stored start (0, 0) into the
+// angles, while the drawing area's drag goes on, so moves over it with no
+// button held draw the rubber band from the press.
+TEST_F(Rotate3d, RightDragFromDrawingAreaReleasedOverPanel) {
+    const TRect R{60, 70, 200, 190};
+    SelectRect(R);
+    const TPoint Press{100, 120};
+    MoveTo(TControl::PaintBox1, Press);
+    Xdo_->Down(3);
+    MoveTo(TControl::Panel1, {10, 5});
+    Xdo_->Up(3);
+
+    Keys("Right");
+    ASSERT_TRUE(WaitForTurn("slider_after_release", {R, 30, 15, 0, -499}));
+
+    const TPoint Hover{180, 60};
+    MoveTo(TControl::PaintBox1, Hover);
+    ASSERT_TRUE(WaitForOutline("hover_rubber_band", Press, Hover, TFill::Hatch));
+
+    const TRect R2{30, 40, 120, 150};
+    SelectRect(R2, "next_left_drag");
+    EXPECT_TRUE(App_.Alive());
+}
+
+
+}  // namespace
+}  // namespace e2e

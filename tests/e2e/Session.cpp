@@ -1,0 +1,248 @@
+#include "Session.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+namespace e2e {
+
+using iRotate::TPoint;
+using iRotate::TRect;
+using rotate3d::TControl;
+
+namespace {
+
+const rotate3d::TBounds PaintBox = rotate3d::BoundsOf(TControl::PaintBox1);
+
+std::string Sanitised(std::string S) {
+    for (char& C : S)
+        if (C == '/') C = '_';
+    return S;
+}
+
+bool WhiteAt(const QImage& I, int X, int Y) {
+    return X >= 0 && Y >= 0 && X < I.width() && Y < I.height() && (I.pixel(X, Y) & 0xFFFFFFu) == White;
+}
+
+}  // namespace
+
+std::string TestDir() {
+    const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string Dir = ShotsDir() + "/" + Sanitised(std::string(Info->test_suite_name()) + "." + Info->name());
+    std::filesystem::create_directories(Dir);
+    return Dir;
+}
+
+std::optional<TPointerPos> FindWhiteArea(const QImage& Shot, int W, int H) {
+    for (int Y = 0; Y + H <= Shot.height(); ++Y)
+        for (int X = 0; X + W <= Shot.width(); ++X) {
+            if (!WhiteAt(Shot, X, Y) || WhiteAt(Shot, X - 1, Y) || WhiteAt(Shot, X, Y - 1)) continue;
+            int Right = X, Down = Y;
+            while (WhiteAt(Shot, Right, Y)) ++Right;
+            while (WhiteAt(Shot, X, Down)) ++Down;
+            if (Right - X == W && Down - Y == H) return TPointerPos{X, Y};
+        }
+    return std::nullopt;
+}
+
+void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, int Scale) {
+    Front_ = &Front;
+    Dir_ = Dir;
+    Scale_ = Scale;
+    Server_ = std::make_unique<TXServer>(Dir_ + "/Xvfb.log", Scale_ == 1 ? "1280x1024x24" : "2560x2048x24");
+    Xdo_ = std::make_unique<TXdo>(Server_->Display());
+    Front.Start(App_, Server_->Display(), Dir_ + "/" + Front.Name() + ".log", Scale_);
+
+    const auto Deadline = Clock::now() + StartTimeout;
+    std::vector<std::string> Windows;
+    while (Clock::now() < Deadline && App_.Alive()) {
+        Windows = Xdo_->WindowsOfPid(App_.Pid());
+        if (!Windows.empty()) break;
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(App_.Alive()) << Front.Name() << " " << App_.HowItEnded() << "\n" << Log();
+    ASSERT_EQ(Windows.size(), 1u) << "want exactly one visible window of the program";
+    Main_ = Windows.front();
+    Window_ = Xdo_->Geometry(Main_);
+    ASSERT_GT(Window_.Width, 0);
+
+    // The first paint has happened once the white drawing area shows; where
+    // it lies gives the client origin, whatever frame the platform draws.
+    std::optional<TPointerPos> Found;
+    while (!Found && Clock::now() < Deadline && App_.Alive()) {
+        const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/start_window.png", Window_.X, Window_.Y,
+                                      Window_.Width, Window_.Height, &ShotError_);
+        if (Shot.Valid())
+            Found = FindWhiteArea(Shot.Crop(Window_.X, Window_.Y, Window_.Width, Window_.Height),
+                                  PaintBox.Width * Scale_, PaintBox.Height * Scale_);
+        if (!Found) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(Found) << "no white " << PaintBox.Width << "x" << PaintBox.Height << " drawing area in "
+                       << Dir_ << "/start_window.png " << ShotError_;
+    Client_ = {Window_.X + Found->X - PaintBox.Left * Scale_, Window_.Y + Found->Y - PaintBox.Top * Scale_};
+    ASSERT_TRUE(WaitForArea("start", CheckWhite));
+}
+
+void TSession::End(bool Failed) {
+    const bool Alive = App_.Alive();
+    App_.Stop();
+    if (Front_) Front_->CleanUp();
+    Server_.reset();
+    if (Failed && Front_) {
+        std::cerr << "screenshots and logs: " << Dir_ << "\n";
+        if (!Alive) std::cerr << Front_->Name() << " " << App_.HowItEnded() << "\n";
+        std::cerr << Front_->Name() << "'s output:\n" << Log() << "\n";
+    }
+}
+
+std::string TSession::Log() const {
+    std::ifstream In(Dir_ + "/" + (Front_ ? Front_->Name() : "") + ".log");
+    return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+TPointerPos TSession::At(TControl Control, int X, int Y) const {
+    const rotate3d::TBounds B = rotate3d::BoundsOf(Control);
+    return {Client_.X + (B.Left + X) * Scale_, Client_.Y + (B.Top + Y) * Scale_};
+}
+
+TRect TSession::ScreenRect(TControl Control) const {
+    const rotate3d::TBounds B = rotate3d::BoundsOf(Control);
+    const TPointerPos O = At(Control, 0, 0);
+    return {O.X, O.Y, O.X + B.Width * Scale_, O.Y + B.Height * Scale_};
+}
+
+void TSession::MoveTo(TControl Control, TPoint P) const {
+    const TPointerPos S = At(Control, P.X, P.Y);
+    Xdo_->MoveTo(S.X, S.Y);
+}
+
+void TSession::Drag(TControl Control, TPoint From, TPoint To, int Button) const {
+    MoveTo(Control, From);
+    Xdo_->Down(Button);
+    MoveTo(Control, To);
+    Xdo_->Up(Button);
+}
+
+// On a scaled screen each back buffer pixel must cover a uniform block
+// (nearest neighbour, no blur); a block that is not shows as a colour the
+// program never draws.
+QImage TSession::Area(const std::string& Name) {
+    const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/" + Name + ".png", Window_.X, Window_.Y,
+                                  Window_.Width, Window_.Height, &ShotError_);
+    if (!Shot.Valid()) return {};
+    const TPointerPos O = At(TControl::PaintBox1, 0, 0);
+    if (Scale_ == 1) return Shot.Crop(O.X, O.Y, PaintBox.Width, PaintBox.Height);
+    QImage Image(PaintBox.Width, PaintBox.Height, QImage::Format_RGB32);
+    for (int Y = 0; Y < PaintBox.Height; ++Y)
+        for (int X = 0; X < PaintBox.Width; ++X) {
+            const unsigned C = Shot.At(O.X + X * Scale_, O.Y + Y * Scale_);
+            bool Uniform = true;
+            for (int DY = 0; DY < Scale_; ++DY)
+                for (int DX = 0; DX < Scale_; ++DX)
+                    Uniform = Uniform && Shot.At(O.X + X * Scale_ + DX, O.Y + Y * Scale_ + DY) == C;
+            Image.setPixel(X, Y, 0xFF000000u | (Uniform ? C : 0xDEAD00u));
+        }
+    return Image;
+}
+
+::testing::AssertionResult TSession::WaitForArea(const std::string& Name,
+                                                 const std::function<std::string(const QImage&)>& Check) {
+    const auto Deadline = Clock::now() + WaitTimeout;
+    std::string Error = "no screenshot";
+    for (;;) {
+        if (!App_.Alive())
+            return ::testing::AssertionFailure() << Front_->Name() << " " << App_.HowItEnded() << " (" << Name << ")";
+        LastArea_ = Area(Name);
+        Error = ShotError_;
+        if (!LastArea_.isNull()) {
+            Error = Check(LastArea_);
+            if (Error.empty()) return ::testing::AssertionSuccess();
+        }
+        if (Clock::now() > Deadline) break;
+        std::this_thread::sleep_for(50ms);
+    }
+    return ::testing::AssertionFailure() << Name << ": the drawing area does not show what it should; " << Dir_
+                                         << "/" << Name << ".png\n"
+                                         << Error;
+}
+
+::testing::AssertionResult TSession::WaitForOutline(const std::string& Name, TPoint A, TPoint B, TFill Fill) {
+    return WaitForArea(Name, [=](const QImage& I) { return CheckDraggedRect(I, A, B, Fill); });
+}
+
+::testing::AssertionResult TSession::WaitForTurn(const std::string& Name, const TTurned& T) {
+    return WaitForArea(Name, [=](const QImage& I) { return CheckTurned(I, T); });
+}
+
+void TSession::SelectRect(const TRect& R, const std::string& Name) {
+    Drag(TControl::PaintBox1, {R.Left, R.Top}, {R.Right, R.Bottom});
+    ASSERT_TRUE(WaitForOutline(Name, {R.Left, R.Top}, {R.Right, R.Bottom}));
+}
+
+void TSession::Keys(const std::string& Key, int Repeat) const {
+    Xdo_->Focus(Main_);
+    Xdo_->Key(Key, Repeat);
+}
+
+std::vector<std::string> TSession::Boxes() const {
+    std::vector<std::string> Result;
+    for (const std::string& W : Xdo_->WindowsOfPid(App_.Pid()))
+        if (W != Main_) Result.push_back(W);
+    return Result;
+}
+
+std::string TSession::WaitForBox(Clock::duration Timeout) {
+    const auto Deadline = Clock::now() + Timeout;
+    while (Clock::now() < Deadline && App_.Alive()) {
+        for (const std::string& W : Xdo_->WindowsNamed("rotate3d"))
+            if (W != Main_) return W;
+        std::this_thread::sleep_for(50ms);
+    }
+    return "";
+}
+
+::testing::AssertionResult TSession::Answer(const std::string& Box) {
+    Xdo_->Focus(Box);
+    Xdo_->Key("Return");
+    const auto Deadline = Clock::now() + WaitTimeout;
+    while (Clock::now() < Deadline) {
+        const std::vector<std::string> Up = Boxes();
+        if (std::find(Up.begin(), Up.end(), Box) == Up.end()) return ::testing::AssertionSuccess();
+        std::this_thread::sleep_for(50ms);
+    }
+    return ::testing::AssertionFailure() << "the box " << Box << " is still up after Return";
+}
+
+void TSession::ScreenshotAll(const std::string& Name) const {
+    Screenshot(Server_->Display(), Dir_ + "/" + Name + ".png", 0, 0, 1280 * Scale_, 1024 * Scale_);
+}
+
+bool TSession::PointerReaches(int X, int Y) {
+    const auto Deadline = Clock::now() + WaitTimeout;
+    for (;;) {
+        Xdo_->MoveTo(X, Y);
+        const TPointerPos P = Xdo_->Pointer();
+        if (P.X == X && P.Y == Y) return true;
+        if (Clock::now() > Deadline) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+bool TSession::PointerConfinedTo(const TRect& R) {
+    const auto Deadline = Clock::now() + WaitTimeout;
+    while (Clock::now() < Deadline && App_.Alive()) {
+        Xdo_->MoveTo(2, 2);
+        if (PointerIn(R)) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+bool TSession::PointerIn(const TRect& R) const {
+    const TPointerPos P = Xdo_->Pointer();
+    return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
+}
+
+}  // namespace e2e

@@ -1,0 +1,117 @@
+// One run of a front end of the program in its own X server: started, found,
+// driven and read back. The same scenarios run against every front end; only
+// how the program is started and cleaned up after differs.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "Layout.h"
+#include "Pictures.h"
+
+namespace e2e {
+
+// How one front end is started and what is left to clean up after it.
+class TFrontEnd {
+public:
+    virtual ~TFrontEnd() = default;
+    virtual std::string Name() const = 0;
+    // Starts the program on Display with Scale device pixels to its pixel;
+    // its output goes to LogPath.
+    virtual void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale) const = 0;
+    // After the program has been stopped.
+    virtual void CleanUp() const {}
+};
+
+// The Qt program built beside these tests.
+const TFrontEnd& QtFrontEnd();
+
+// The front end this test program drives in the shared scenarios.
+const TFrontEnd& FrontEnd();
+
+// The state and the steps of one run. Its methods fail the current test
+// where something does not happen.
+class TSession {
+public:
+    // Starts the server and the program, waits for the window and its first
+    // paint, and measures where its client area lies. Check HasFatalFailure().
+    void Begin(const TFrontEnd& Front, const std::string& Dir, int Scale = 1);
+    // Stops the program; on a failure says where its screenshots and logs are.
+    void End(bool Failed);
+
+    std::string Log() const;
+
+    // Screen position of a control's client point.
+    TPointerPos At(rotate3d::TControl Control, int X, int Y) const;
+    iRotate::TRect ScreenRect(rotate3d::TControl Control) const;
+
+    void MoveTo(rotate3d::TControl Control, iRotate::TPoint P) const;
+    void Drag(rotate3d::TControl Control, iRotate::TPoint From, iRotate::TPoint To, int Button = 1) const;
+
+    // A screenshot of the window, saved as Name.png, cut to the drawing area,
+    // one pixel for each of the back buffer's; null when it cannot be taken.
+    QImage Area(const std::string& Name);
+
+    // Takes screenshots until the drawing area passes Check.
+    ::testing::AssertionResult WaitForArea(const std::string& Name,
+                                           const std::function<std::string(const QImage&)>& Check);
+    ::testing::AssertionResult WaitForOutline(const std::string& Name, iRotate::TPoint A, iRotate::TPoint B,
+                                              TFill Fill = TFill::White);
+    ::testing::AssertionResult WaitForTurn(const std::string& Name, const TTurned& T);
+
+    // A left-button drag on the drawing area that must leave its outline.
+    void SelectRect(const iRotate::TRect& R, const std::string& Name = "rect");
+
+    // Keys to the slider, which holds the keyboard focus whenever the window does.
+    void Keys(const std::string& Key, int Repeat = 1) const;
+
+    // The program's visible windows other than the main one: error boxes.
+    std::vector<std::string> Boxes() const;
+    // The error box, found by its caption once it is up; empty if none comes.
+    std::string WaitForBox(Clock::duration Timeout = WaitTimeout);
+    // OK by the keyboard, then wait for the box to go.
+    ::testing::AssertionResult Answer(const std::string& Box);
+    // The whole screen, for a person to read the box.
+    void ScreenshotAll(const std::string& Name) const;
+
+    // Moves the pointer to (X, Y) until it gets there, for as long as the program may take to free it.
+    bool PointerReaches(int X, int Y);
+    // Tries to move the pointer out to (2, 2) until it stays in R instead.
+    bool PointerConfinedTo(const iRotate::TRect& R);
+    bool PointerIn(const iRotate::TRect& R) const;
+
+    int Scale_ = 1;  // device pixels per pixel of the program
+    const TFrontEnd* Front_ = nullptr;
+    std::string Dir_;
+    std::unique_ptr<TXServer> Server_;
+    std::unique_ptr<TXdo> Xdo_;
+    TChild App_;
+    std::string Main_;
+    TGeometry Window_;
+    TPointerPos Client_;  // the main window's client origin on the screen, as measured
+    QImage LastArea_;
+    std::string ShotError_;
+};
+
+// Where the drawing area's white top-left corner lies in Shot: the one white
+// pixel whose white runs right and down are exactly W and H long and with
+// nothing white left of or above it. Before any input that is the drawing
+// area, whatever frame the platform draws around the client area.
+std::optional<TPointerPos> FindWhiteArea(const QImage& Shot, int W, int H);
+
+// A test's own directory for its screenshots and logs.
+std::string TestDir();
+
+// A fresh run of FrontEnd() for each test.
+class Rotate3d : public ::testing::Test, protected TSession {
+protected:
+    void SetUp() override { Begin(FrontEnd(), TestDir(), Scale_); }
+    void TearDown() override { End(HasFailure()); }
+};
+
+}  // namespace e2e
