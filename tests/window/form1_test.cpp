@@ -417,9 +417,11 @@ TEST_P(HugeOffsets, OverflowTheIntegers) {
     Form.Panel1MouseDown(TControl::Panel1, C.Start.X, C.Start.Y);
     EXPECT_THROW(Form.Panel1MouseMove(TControl::Panel1, C.Release.X, C.Release.Y), iRotate::EIntOverflow);
     EXPECT_THROW(Form.Panel1MouseUp(TControl::Panel1, C.Release.X, C.Release.Y), iRotate::EIntOverflow);
-    // The release stopped before freeing the cursor.
+    // The release stopped before freeing the cursor, and stored no angle.
     EXPECT_TRUE(Form.Rotating());
     EXPECT_TRUE(Host.Clip.has_value());
+    EXPECT_EQ(Form.AngleX(), 0);
+    EXPECT_EQ(Form.AngleY(), 0);
 }
 
 constexpr int32_t Max32 = std::numeric_limits<int32_t>::max();
@@ -427,7 +429,10 @@ constexpr int32_t Max32 = std::numeric_limits<int32_t>::max();
 INSTANTIATE_TEST_SUITE_P(Cases, HugeOffsets,
                          testing::Values(OverflowCase{"OffsetItself", {-10, 0}, {Max32, 0}},
                                          OverflowCase{"ThreeTimesTheOffset", {0, 0}, {800000000, 0}},
-                                         OverflowCase{"Vertical", {0, 0}, {0, -800000000}}),
+                                         OverflowCase{"Vertical", {0, 0}, {0, -800000000}},
+                                         // the turn about X fits, the one about Y does not
+                                         OverflowCase{"VerticalAfterAFittingHorizontal", {0, 0},
+                                                      {100000000, 800000000}}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -115,16 +115,19 @@ void TForm1::Panel1MouseMove(TControl Sender, int32_t X, int32_t Y) {
 }
 
 void TForm1::Panel1MouseUp(TControl Sender, int32_t X, int32_t Y) {
+    // All worked out before any is stored: an overflow in the second leaves
+    // the first as it was, not unreduced.
+    int32_t AX = FAngleX, AY = FAngleY, AZ = FAngleZ;
     if (Sender == TControl::Panel1) {
-        FAngleX = Turned(FAngleX, Sub(X, FRotateStart.X));
-        FAngleY = Turned(FAngleY, Sub(Y, FRotateStart.Y));
+        AX = Turned(FAngleX, Sub(X, FRotateStart.X));
+        AY = Turned(FAngleY, Sub(Y, FRotateStart.Y));
     } else if (Sender == TControl::Panel2) {
-        FAngleX = Turned(FAngleX, Sub(X, FRotateStart.X));
-        FAngleZ = Turned(FAngleZ, Sub(Y, FRotateStart.Y));
+        AX = Turned(FAngleX, Sub(X, FRotateStart.X));
+        AZ = Turned(FAngleZ, Sub(Y, FRotateStart.Y));
     }
-    FAngleX = Reduced(FAngleX);
-    FAngleY = Reduced(FAngleY);
-    FAngleZ = Reduced(FAngleZ);
+    FAngleX = Reduced(AX);
+    FAngleY = Reduced(AY);
+    FAngleZ = Reduced(AZ);
     Host_.ClipCursor(nullptr);
     FRotating = false;
 }
