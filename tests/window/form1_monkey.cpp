@@ -84,6 +84,7 @@ public:
     std::function<void()> WhileBoxIsUp;
     int Boxes = 0;
     int Restored = 0;
+    uint64_t Repaints = 0;
 
     std::string ExecutablePath() const override { return "/usr/bin/rotate3d"; }
     void SetCaption(const std::string&) override {}
@@ -97,7 +98,10 @@ public:
         return {Origin_.X + B.Left, Origin_.Y + B.Top};
     }
     // The repaint paints at once.
-    void RepaintPaintBox() override { Form->PaintBox1Paint(); }
+    void RepaintPaintBox() override {
+        ++Repaints;
+        Form->PaintBox1Paint();
+    }
     void BitBlt(int32_t W, int32_t H, const TBitmap& Source) override {
         const TBounds B = BoundsOf(TControl::PaintBox1, Layout_);
         if (&Source != Form->Bitmap()) Violated("the paint copied another bitmap than the back buffer");
@@ -401,6 +405,7 @@ private:
     // The front end's call into a handler: an error goes to the error report.
     template <class F>
     void Guarded(F&& Handler) {
+        const uint64_t Repaints = Host_.Repaints;
         try {
             Handler();
         } catch (const TViolation&) {
@@ -408,6 +413,8 @@ private:
         } catch (const std::exception& Error) {
             if (!IsProgramError(Error.what()))
                 Violated(std::string("a handler let out \"") + Error.what() + "\", none of the program's errors");
+            // Every error stops a handler before its repaint.
+            if (Host_.Repaints != Repaints) Violated(std::string("a handler repainted and then failed: ") + Error.what());
             ++Stats_.Errors[Error.what()];
             if (Trace_) std::fprintf(stderr, "      error: %s\n", Error.what());
             Report_.Report(Error.what());
