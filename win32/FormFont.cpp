@@ -1,0 +1,32 @@
+#include "FormFont.h"
+
+#include <new>
+
+namespace rotate3d {
+
+TFormFont::TFormFont(const wchar_t* Face) {
+    const HDC Screen = GetDC(nullptr);
+    PixelsPerInch_ = GetDeviceCaps(Screen, LOGPIXELSY);
+    // A negative height asks for the character height, without the leading.
+    Font_ = CreateFontW(-ScaledFontHeight(DesignFontHeight, PixelsPerInch_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                        SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                        Face);
+    if (!Font_) {
+        ReleaseDC(nullptr, Screen);
+        throw std::bad_alloc();
+    }
+    const HGDIOBJ Old = SelectObject(Screen, Font_);
+    TEXTMETRICW Metrics{};
+    if (GetTextMetricsW(Screen, &Metrics)) TextHeight_ = Metrics.tmHeight;
+    wchar_t Chosen[LF_FACESIZE] = {};
+    GetTextFaceW(Screen, LF_FACESIZE, Chosen);
+    FaceName_ = Chosen;
+    SelectObject(Screen, Old);
+    ReleaseDC(nullptr, Screen);
+
+    for (TControlBounds& C : Layout_) C.Bounds = ScaleBounds(C.Bounds, TextHeight_);
+}
+
+TFormFont::~TFormFont() { DeleteObject(Font_); }
+
+}  // namespace rotate3d

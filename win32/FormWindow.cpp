@@ -1,0 +1,374 @@
+#include "FormWindow.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "Application.h"
+#include "GdiBitmap.h"
+#include "WideText.h"
+
+namespace rotate3d {
+
+namespace {
+
+constexpr const wchar_t* ClassName = L"TForm1";
+
+void RegisterFormClass(HINSTANCE Instance, WNDPROC Proc) {
+    WNDCLASSEXW Class{};
+    if (GetClassInfoExW(Instance, ClassName, &Class)) return;
+    Class.cbSize = sizeof(Class);
+    Class.lpfnWndProc = Proc;
+    Class.hInstance = Instance;
+    Class.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));    // IDI_APPLICATION
+    Class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    Class.lpszClassName = ClassName;
+    if (!RegisterClassExW(&Class)) throw std::runtime_error("The window class could not be registered");
+}
+
+RECT ToRect(const TBounds& B) { return {B.Left, B.Top, B.Left + B.Width, B.Top + B.Height}; }
+
+int32_t XOf(LPARAM L) { return static_cast<int16_t>(LOWORD(L)); }
+int32_t YOf(LPARAM L) { return static_cast<int16_t>(HIWORD(L)); }
+
+TRect Offset(const TRect& R, POINT By) {
+    return {R.Left + By.x, R.Top + By.y, R.Right + By.x, R.Bottom + By.y};
+}
+
+void ShowMessageBox(HWND Owner, const std::wstring& Title, const std::wstring& Text) {
+    MessageBoxW(Owner, Text.c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
+}
+
+}  // namespace
+
+TFormWindow::TFormWindow(HINSTANCE Instance, TFormOptions Options)
+    : ExecutablePath_(Options.ExecutablePath.empty() ? ModulePath() : Options.ExecutablePath),
+      Options_(std::move(Options)),
+      Font_(Options_.FontFace) {
+    if (!Options_.ErrorBox) Options_.ErrorBox = ShowMessageBox;
+    RegisterFormClass(Instance, &TFormWindow::WindowProc);
+    // The outer size binds: the client area is what frame and caption leave.
+    CreateWindowExW(0, ClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FormBounds.Left, FormBounds.Top,
+                    FormBounds.Width, FormBounds.Height, nullptr, nullptr, Instance, this);
+    if (!Handle_) throw std::runtime_error("The window could not be created");
+    SendMessageW(Handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
+
+    const auto PanelHandler = [this](TControl Sender) {
+        return [this, Sender](TPanelMouse Event, int32_t X, int32_t Y) { OnPanelMouse(Sender, Event, X, Y); };
+    };
+    Panel1_ = std::make_unique<TPanel>(Handle_, Bounds(TControl::Panel1), L"XY", PanelHandler(TControl::Panel1));
+    Panel2_ = std::make_unique<TPanel>(Handle_, Bounds(TControl::Panel2), L"XZ", PanelHandler(TControl::Panel2));
+    for (const TPanel* P : {Panel1_.get(), Panel2_.get()})
+        SendMessageW(P->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
+    CreateTrackBar(Bounds(TControl::TrackBar1));
+
+    Guarded([this] { Form_.FormCreate(); });
+}
+
+TFormWindow::~TFormWindow() {
+    if (Handle_) DestroyWindow(Handle_);
+}
+
+void TFormWindow::CreateTrackBar(const RECT& B) {
+    const HINSTANCE Instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Handle_, GWLP_HINSTANCE));
+    TrackBar_ = CreateWindowExW(0, TRACKBAR_CLASSW, L"",
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_BOTH | TBS_AUTOTICKS |
+                                    TBS_FIXEDLENGTH | TBS_ENABLESELRANGE,
+                                B.left, B.top, B.right - B.left, B.bottom - B.top, Handle_, nullptr, Instance, nullptr);
+    if (!TrackBar_) throw std::runtime_error("The track bar could not be created");
+    SendMessageW(TrackBar_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
+    // TBM_SETRANGE packs both ends into 16-bit halves; these take the sign whole.
+    SendMessageW(TrackBar_, TBM_SETRANGEMIN, FALSE, -1000);
+    SendMessageW(TrackBar_, TBM_SETRANGEMAX, FALSE, 1000);
+    SendMessageW(TrackBar_, TBM_SETPOS, FALSE, -500);
+    SendMessageW(TrackBar_, TBM_SETLINESIZE, 0, 1);
+    SendMessageW(TrackBar_, TBM_SETPAGESIZE, 0, 2);
+    SendMessageW(TrackBar_, TBM_SETTICFREQ, 100, 0);
+    SendMessageW(TrackBar_, TBM_SETTHUMBLENGTH, 10, 0);
+    SendMessageW(TrackBar_, TBM_SETSELSTART, FALSE, 0);
+    SendMessageW(TrackBar_, TBM_SETSELEND, TRUE, 0);
+    TrackBarConnected_ = true;
+    SetFocus(TrackBar_);
+}
+
+HWND TFormWindow::ControlHandle(TControl Control) const {
+    switch (Control) {
+        case TControl::PaintBox1: return Handle_;
+        case TControl::Panel1: return Panel1_ ? Panel1_->Handle() : nullptr;
+        case TControl::Panel2: return Panel2_ ? Panel2_->Handle() : nullptr;
+        case TControl::TrackBar1: return TrackBar_;
+    }
+    return nullptr;
+}
+
+RECT TFormWindow::Bounds(TControl Control) const { return ToRect(BoundsOf(Control, Font_.Layout())); }
+
+// ---- Host services ------------------------------------------------------------
+
+void TFormWindow::SetCaption(const std::string& Caption) { SetWindowTextW(Handle_, Widen(Caption).c_str()); }
+
+std::unique_ptr<TBitmap> TFormWindow::CreateBitmap(int32_t Width, int32_t Height) {
+    return std::make_unique<TGdiBitmap>(Width, Height);
+}
+
+TRect TFormWindow::ClientRect(TControl Control) const {
+    if (Control == TControl::PaintBox1) {
+        const RECT B = Bounds(Control);
+        return {0, 0, B.right - B.left, B.bottom - B.top};
+    }
+    RECT Client{};
+    GetClientRect(ControlHandle(Control), &Client);
+    return {Client.left, Client.top, Client.right, Client.bottom};
+}
+
+TPoint TFormWindow::ClientOrigin(TControl Control) const {
+    POINT Origin{0, 0};
+    if (Control == TControl::PaintBox1) {
+        const RECT B = Bounds(Control);
+        Origin = {B.left, B.top};
+    }
+    ClientToScreen(ControlHandle(Control), &Origin);
+    return {Origin.x, Origin.y};
+}
+
+void TFormWindow::RepaintPaintBox() {
+    if (!Handle_ || !IsWindowVisible(Handle_)) return;
+    const RECT Area = Bounds(TControl::PaintBox1);
+    // No erase: the paint covers every pixel of the area.
+    InvalidateRect(Handle_, &Area, FALSE);
+    UpdateWindow(Handle_);
+}
+
+void TFormWindow::BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) {
+    if (!PaintDc_) return;
+    ::BitBlt(PaintDc_, 0, 0, Width, Height, static_cast<const TGdiBitmap&>(Source).Dc(), 0, 0, SRCCOPY);
+}
+
+int32_t TFormWindow::TrackBarPosition() const {
+    return static_cast<int32_t>(SendMessageW(TrackBar_, TBM_GETPOS, 0, 0));
+}
+
+void TFormWindow::ClipCursor(const TRect* Rect) {
+    if (Rect) {
+        POINT Origin{0, 0};
+        ClientToScreen(Handle_, &Origin);
+        LastClip_ = Offset(*Rect, {-Origin.x, -Origin.y});
+        const RECT Clip{Rect->Left, Rect->Top, Rect->Right, Rect->Bottom};
+        ::ClipCursor(&Clip);
+    } else {
+        LastClip_.reset();
+        ::ClipCursor(nullptr);
+    }
+}
+
+// ---- Messages -----------------------------------------------------------------
+
+LRESULT CALLBACK TFormWindow::WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L) {
+    if (Message == WM_NCCREATE) {
+        auto* Self = static_cast<TFormWindow*>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams);
+        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Self));
+        Self->Handle_ = Window;
+    }
+    auto* Self = reinterpret_cast<TFormWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    if (!Self) return DefWindowProcW(Window, Message, W, L);
+    // Handlers are guarded; this catches what the plumbing around them throws.
+    try {
+        return Self->Handle(Message, W, L);
+    } catch (...) {
+        return DefWindowProcW(Window, Message, W, L);
+    }
+}
+
+LRESULT TFormWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
+    switch (Message) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            OnMouse(Message, L);
+            return 0;
+        case WM_CAPTURECHANGED:
+            // Taken away by another window: no release follows.
+            if (reinterpret_cast<HWND>(L) != Handle_) Capture_ = TCapture::None;
+            return 0;
+        case WM_CANCELMODE:
+            OnCancelMode();
+            return DefWindowProcW(Handle_, Message, W, L);
+        case WM_HSCROLL:
+            // Every notification counts as a change, one that leaves the position as well.
+            if (TrackBarConnected_ && reinterpret_cast<HWND>(L) == TrackBar_ && TrackBar_)
+                Guarded([this] { Form_.TrackBar1Change(); });
+            return 0;
+        case WM_SETFOCUS:
+            // The track bar is the one control that takes the keyboard.
+            if (TrackBar_) SetFocus(TrackBar_);
+            return 0;
+        case WM_ERASEBKGND:
+            EraseBackground(reinterpret_cast<HDC>(W));
+            return 1;
+        case WM_PAINT:
+            Paint();
+            return 0;
+        case WM_DESTROY:
+            DestroyForm();
+            if (Options_.QuitOnDestroy) PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY: {
+            const HWND Window = Handle_;
+            SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+            Handle_ = nullptr;
+            TrackBar_ = nullptr;
+            return DefWindowProcW(Window, Message, W, L);
+        }
+        default:
+            return DefWindowProcW(Handle_, Message, W, L);
+    }
+}
+
+// The drawing area has no window: the form's own mouse messages reach it when
+// they fall inside it, or whatever their position while it holds the capture.
+void TFormWindow::OnMouse(UINT Message, LPARAM L) {
+    const RECT Area = Bounds(TControl::PaintBox1);
+    const POINT At{XOf(L), YOf(L)};
+    const bool Over = PtInRect(&Area, At);
+    const TPoint Local{At.x - Area.left, At.y - Area.top};
+    const auto ToPaintBox = [&](TCapture Held) { return Held == TCapture::None ? Over : Held == TCapture::PaintBox; };
+
+    switch (Message) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            // Only the left button captures, as on every Windows control.
+            if (Message == WM_LBUTTONDOWN && Capture_ == TCapture::None) {
+                Capture_ = Over ? TCapture::PaintBox : TCapture::Face;
+                SetCapture(Handle_);
+            }
+            if (ToPaintBox(Capture_)) Guarded([&] { Form_.PaintBox1MouseDown(Local.X, Local.Y); });
+            break;
+        case WM_MOUSEMOVE:
+            if (ToPaintBox(Capture_)) Guarded([&] { Form_.PaintBox1MouseMove(Local.X, Local.Y); });
+            break;
+        default: {
+            const TCapture Held = Capture_;
+            // Let go before the handler runs, so an error in it leaves no capture.
+            if (Message == WM_LBUTTONUP && Held != TCapture::None) {
+                Capture_ = TCapture::None;
+                ReleaseCapture();
+            }
+            if (ToPaintBox(Held)) Guarded([&] { Form_.PaintBox1MouseUp(Local.X, Local.Y); });
+            break;
+        }
+    }
+}
+
+void TFormWindow::OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y) {
+    if (RestoredAt_) {
+        POINT At{X, Y};
+        ClientToScreen(ControlHandle(Sender), &At);
+        // Confining again after an error box put the pointer back into the
+        // panel; that move is not the user's, and turning on it would only
+        // raise the same error again.
+        if (Event == TPanelMouse::Move && At.x == RestoredAt_->x && At.y == RestoredAt_->y) return;
+        RestoredAt_.reset();
+    }
+    Guarded([&] {
+        switch (Event) {
+            case TPanelMouse::Down: Form_.Panel1MouseDown(Sender, X, Y); break;
+            case TPanelMouse::Move: Form_.Panel1MouseMove(Sender, X, Y); break;
+            case TPanelMouse::Up: Form_.Panel1MouseUp(Sender, X, Y); break;
+        }
+    });
+}
+
+// The error report's first step, and whatever else cancels modes (a window
+// disabled under the drag): a drag on the drawing area ends with a left
+// release at (-1, -1) in its pixels.
+void TFormWindow::OnCancelMode() {
+    const TCapture Held = Capture_;
+    Capture_ = TCapture::None;
+    if (Held == TCapture::None) return;
+    if (GetCapture() == Handle_) ReleaseCapture();
+    if (Held != TCapture::PaintBox) return;
+    if (!CancellingForReport_) {
+        Guarded([this] { Form_.PaintBox1MouseUp(-1, -1); });
+        return;
+    }
+    // That handler has no geometry and cannot fail; should it ever, the
+    // report under way is already the answer, so nothing is reported twice.
+    try {
+        if (!FormDestroyed_) Form_.PaintBox1MouseUp(-1, -1);
+    } catch (...) {
+    }
+}
+
+void TFormWindow::EraseBackground(HDC Dc) {
+    RECT Client;
+    GetClientRect(Handle_, &Client);
+    const RECT Area = Bounds(TControl::PaintBox1);
+    // The drawing area is opaque: its own paint covers it, so no face colour
+    // flashes there first.
+    const int Saved = SaveDC(Dc);
+    ExcludeClipRect(Dc, Area.left, Area.top, Area.right, Area.bottom);
+    FillRect(Dc, &Client, GetSysColorBrush(COLOR_BTNFACE));
+    RestoreDC(Dc, Saved);
+}
+
+void TFormWindow::Paint() {
+    PAINTSTRUCT Paint;
+    const HDC Dc = BeginPaint(Handle_, &Paint);
+    const RECT Area = Bounds(TControl::PaintBox1);
+    RECT Common;
+    if (IntersectRect(&Common, &Paint.rcPaint, &Area)) {
+        const int Saved = SaveDC(Dc);
+        IntersectClipRect(Dc, Area.left, Area.top, Area.right, Area.bottom);
+        SetViewportOrgEx(Dc, Area.left, Area.top, nullptr);
+        PaintDc_ = Dc;
+        Guarded([this] { Form_.PaintBox1Paint(); });
+        PaintDc_ = nullptr;
+        RestoreDC(Dc, Saved);
+    }
+    EndPaint(Handle_, &Paint);
+}
+
+void TFormWindow::DestroyForm() {
+    if (FormDestroyed_) return;
+    FormDestroyed_ = true;
+    ::ClipCursor(nullptr);
+    Form_.FormDestroy();
+}
+
+// ---- The error report ---------------------------------------------------------
+
+void TFormWindow::ReportError(const char* Message) {
+    // 1. The capture ends, whoever holds it: the drawing area gets its
+    // release, a panel only lets go, the track bar ends its own drag.
+    CancellingForReport_ = true;
+    if (const HWND Captured = GetCapture()) SendMessageW(Captured, WM_CANCELMODE, 0, 0);
+    CancellingForReport_ = false;
+    // 2. A pointer confined to a panel could not reach OK.
+    ::ClipCursor(nullptr);
+
+    ++ReportDepth_;
+    Options_.ErrorBox(Handle_, Widen(ApplicationTitle(ExecutablePath_)), Widen(ErrorReportText(Message)));
+    --ReportDepth_;
+    // A box answered while another is still up leaves the pointer free.
+    if (ReportDepth_ > 0 || FormDestroyed_ || !Handle_) return;
+
+    // The panel drag goes on after the error, and so does its confinement,
+    // relative to the window should it have moved meanwhile.
+    if (Form_.Rotating() && LastClip_) {
+        POINT Origin{0, 0};
+        ClientToScreen(Handle_, &Origin);
+        const TRect R = Offset(*LastClip_, Origin);
+        const RECT Clip{R.Left, R.Top, R.Right, R.Bottom};
+        ::ClipCursor(&Clip);
+        POINT At;
+        if (GetCursorPos(&At)) RestoredAt_ = At;
+    }
+}
+
+}  // namespace rotate3d

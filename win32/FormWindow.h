@@ -1,0 +1,113 @@
+// The main window on the Win32 API: the form with its windowless drawing
+// area, the two panels and the track bar, the host services TForm1 asks for,
+// the routing of window messages into its handlers and the error report.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "FloatingPoint.h"
+#include "Form1.h"
+#include "FormFont.h"
+#include "FormHost.h"
+#include "Panel.h"
+
+namespace rotate3d {
+
+// Shows the error box: MessageBoxW by default, a recorder in tests.
+using TErrorBox = std::function<void(HWND Owner, const std::wstring& Title, const std::wstring& Text)>;
+
+struct TFormOptions {
+    // Empty: the running executable's path.
+    std::string ExecutablePath;
+    const wchar_t* FontFace = DesignFontFace;
+    TErrorBox ErrorBox;
+    // The program ends with its window; a test builds several in turn.
+    bool QuitOnDestroy = true;
+};
+
+class TFormWindow final : public TFormHost {
+public:
+    // Creates the window hidden, with its controls, and runs FormCreate.
+    explicit TFormWindow(HINSTANCE Instance, TFormOptions Options = {});
+    ~TFormWindow() override;
+    TFormWindow(const TFormWindow&) = delete;
+    TFormWindow& operator=(const TFormWindow&) = delete;
+
+    HWND Handle() const { return Handle_; }
+    // The control's own window; the drawing area has none and names the form's.
+    HWND ControlHandle(TControl Control) const;
+    // Where the control sits in the form's client area.
+    RECT Bounds(TControl Control) const;
+    TForm1& Form() { return Form_; }
+    const TFormFont& Font() const { return Font_; }
+
+    // TFormHost
+    std::string ExecutablePath() const override { return ExecutablePath_; }
+    void SetCaption(const std::string& Caption) override;
+    std::unique_ptr<TBitmap> CreateBitmap(int32_t Width, int32_t Height) override;
+    TRect ClientRect(TControl Control) const override;
+    TPoint ClientOrigin(TControl Control) const override;
+    void RepaintPaintBox() override;
+    void BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) override;
+    int32_t TrackBarPosition() const override;
+    void ClipCursor(const TRect* Rect) override;
+
+private:
+    // Who holds the form's mouse capture, taken by a left press on it: the
+    // drawing area, or the form's own face (which has no handlers).
+    enum class TCapture { None, PaintBox, Face };
+
+    static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
+    LRESULT Handle(UINT Message, WPARAM W, LPARAM L);
+    void CreateTrackBar(const RECT& Bounds);
+    void OnMouse(UINT Message, LPARAM L);
+    void OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y);
+    void OnCancelMode();
+    void EraseBackground(HDC Dc);
+    void Paint();
+    void DestroyForm();
+
+    // Every call into TForm1 goes through here; nothing unwinds into user32.
+    template <class F>
+    void Guarded(F&& Handler) {
+        if (FormDestroyed_) return;
+        // The geometry's precision, whatever a DLL in the process did to it.
+        SetUpFloatingPoint();
+        try {
+            Handler();
+        } catch (const std::exception& Error) {
+            ReportError(Error.what());
+        } catch (...) {
+            ReportError("Unexpected error");
+        }
+    }
+    void ReportError(const char* Message);
+
+    std::string ExecutablePath_;
+    TFormOptions Options_;
+    TFormFont Font_;
+    TForm1 Form_{*this};
+    HWND Handle_ = nullptr;
+    std::unique_ptr<TPanel> Panel1_;
+    std::unique_ptr<TPanel> Panel2_;
+    HWND TrackBar_ = nullptr;
+    // WM_HSCROLL reaches TrackBar1Change only once range and position are set.
+    bool TrackBarConnected_ = false;
+    TCapture Capture_ = TCapture::None;
+    bool CancellingForReport_ = false;
+    HDC PaintDc_ = nullptr;  // during PaintBox1Paint only, origin at the drawing area's
+    // The last confinement asked for, relative to the form's client origin,
+    // restored after an error box while a panel drag goes on.
+    std::optional<TRect> LastClip_;
+    // Where the restored confinement left the pointer, until it moves on.
+    std::optional<POINT> RestoredAt_;
+    int ReportDepth_ = 0;  // error boxes up at once
+    bool FormDestroyed_ = false;
+};
+
+}  // namespace rotate3d

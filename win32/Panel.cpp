@@ -1,0 +1,125 @@
+#include "Panel.h"
+
+#include <stdexcept>
+
+namespace rotate3d {
+
+namespace {
+
+constexpr const wchar_t* ClassName = L"TPanel";
+
+void RegisterPanelClass(HINSTANCE Instance, WNDPROC Proc) {
+    WNDCLASSEXW Class{};
+    if (GetClassInfoExW(Instance, ClassName, &Class)) return;
+    Class.cbSize = sizeof(Class);
+    Class.lpfnWndProc = Proc;
+    Class.hInstance = Instance;
+    Class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    Class.lpszClassName = ClassName;
+    // No background brush: WM_PAINT covers every pixel.
+    if (!RegisterClassExW(&Class)) throw std::runtime_error("The panel's window class could not be registered");
+}
+
+// Mouse positions are signed: under a capture they run outside the panel.
+int32_t XOf(LPARAM L) { return static_cast<int16_t>(LOWORD(L)); }
+int32_t YOf(LPARAM L) { return static_cast<int16_t>(HIWORD(L)); }
+
+}  // namespace
+
+TPanel::TPanel(HWND Parent, const RECT& Bounds, std::wstring Caption, TPanelMouseHandler OnMouse)
+    : Caption_(std::move(Caption)), OnMouse_(std::move(OnMouse)) {
+    const HINSTANCE Instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE));
+    RegisterPanelClass(Instance, &TPanel::WindowProc);
+    Handle_ = CreateWindowExW(0, ClassName, Caption_.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, Bounds.left,
+                              Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top, Parent, nullptr,
+                              Instance, this);
+    if (!Handle_) throw std::runtime_error("A panel could not be created");
+}
+
+TPanel::~TPanel() {
+    if (Handle_) {
+        SetWindowLongPtrW(Handle_, GWLP_USERDATA, 0);
+        DestroyWindow(Handle_);
+    }
+}
+
+LRESULT CALLBACK TPanel::WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L) {
+    if (Message == WM_NCCREATE) {
+        auto* Self = static_cast<TPanel*>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams);
+        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Self));
+        Self->Handle_ = Window;
+    }
+    auto* Self = reinterpret_cast<TPanel*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    if (!Self) return DefWindowProcW(Window, Message, W, L);
+    // Nothing may unwind into user32.
+    try {
+        return Self->Handle(Message, W, L);
+    } catch (...) {
+        return DefWindowProcW(Window, Message, W, L);
+    }
+}
+
+LRESULT TPanel::Handle(UINT Message, WPARAM W, LPARAM L) {
+    switch (Message) {
+        case WM_LBUTTONDOWN:
+            SetCapture(Handle_);
+            [[fallthrough]];
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            OnMouse_(TPanelMouse::Down, XOf(L), YOf(L));
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMouse_(TPanelMouse::Move, XOf(L), YOf(L));
+            return 0;
+        case WM_LBUTTONUP:
+            // Let go before the handler runs, so an error in it leaves no capture.
+            if (GetCapture() == Handle_) ReleaseCapture();
+            [[fallthrough]];
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            OnMouse_(TPanelMouse::Up, XOf(L), YOf(L));
+            return 0;
+        case WM_CANCELMODE:
+            // The error report: the panel only loses the capture, no release.
+            if (GetCapture() == Handle_) ReleaseCapture();
+            return 0;
+        case WM_SETFONT:
+            Font_ = reinterpret_cast<HFONT>(W);
+            if (LOWORD(L)) InvalidateRect(Handle_, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(Font_);
+        case WM_ERASEBKGND:
+            return 1;  // painted whole in WM_PAINT
+        case WM_PAINT:
+            Paint();
+            return 0;
+        case WM_NCDESTROY: {
+            const HWND Window = Handle_;
+            SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+            Handle_ = nullptr;
+            return DefWindowProcW(Window, Message, W, L);
+        }
+        default:
+            return DefWindowProcW(Handle_, Message, W, L);
+    }
+}
+
+void TPanel::Paint() {
+    PAINTSTRUCT Paint;
+    const HDC Dc = BeginPaint(Handle_, &Paint);
+    RECT Client;
+    GetClientRect(Handle_, &Client);
+    FillRect(Dc, &Client, GetSysColorBrush(COLOR_BTNFACE));
+    // Highlight on the top and left, shadow on the bottom and right, one pixel each.
+    DrawEdge(Dc, &Client, BDR_RAISEDINNER, BF_RECT);
+    const HGDIOBJ OldFont = Font_ ? SelectObject(Dc, Font_) : nullptr;
+    SetBkMode(Dc, TRANSPARENT);
+    SetTextColor(Dc, GetSysColor(COLOR_WINDOWTEXT));
+    DrawTextW(Dc, Caption_.c_str(), static_cast<int>(Caption_.size()), &Client,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (OldFont) SelectObject(Dc, OldFont);
+    EndPaint(Handle_, &Paint);
+}
+
+}  // namespace rotate3d

@@ -1,0 +1,15 @@
+// Windows speaks UTF-16; the window logic keeps its texts in UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rotate3d {
+
+std::wstring Widen(std::string_view Utf8);
+std::string Narrow(std::wstring_view Utf16);
+
+// The full path of the running executable (GetModuleFileNameW), in UTF-8.
+std::string ModulePath();
+
+}  // namespace rotate3d
