@@ -51,6 +51,13 @@ IROTATE_INLINE double ToDouble(long double V) {
     return D;
 }
 
+// ToDouble without raising: false where ToDouble would raise.
+IROTATE_INLINE bool ToDoubleQuick(long double V, double& Out) {
+    volatile double D = static_cast<double>(V);
+    Out = D;
+    return !std::isinf(Out);
+}
+
 // ---- Conversions to integers ------------------------------------------------
 
 // Beyond the signed 64-bit range a conversion to an integer is invalid.
@@ -62,7 +69,9 @@ long double CheckInt64(long double V) {
 int32_t CheckInt32(long double V) {
     if (V < std::numeric_limits<int32_t>::min() || V > std::numeric_limits<int32_t>::max())
         throw ERangeError();
-    return static_cast<int32_t>(V);
+    // V is whole here, so the detour through double is exact, and it spares
+    // the x87 conversion its two rounding-mode switches.
+    return static_cast<int32_t>(static_cast<double>(V));
 }
 
 // Ties to even under the default rounding mode.
@@ -78,7 +87,7 @@ int32_t Ceil(double V) {
     if (V - T > 0) T += 1;
     if (T > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (T < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(T);
+    return static_cast<int32_t>(static_cast<double>(T));
 }
 
 // ---- Sine and cosine --------------------------------------------------------
@@ -92,6 +101,9 @@ struct TSinCos {
 // several times quicker than the C library's software routines. It takes
 // arguments below 2^63 in magnitude; the library reduces the rest.
 TSinCos SinCos(long double Theta) {
+    // What FSINCOS gives for ±0, without its cost: an unturned axis is the
+    // common case (the "XY" panel leaves Z alone).
+    if (Theta == 0) return {Theta, 1};
 #if defined(__i386__) || defined(__x86_64__)
     if (std::fabs(Theta) < 0x1p63L) {
         TSinCos R;
@@ -165,6 +177,63 @@ TOutline Transform(const TRect& R, bool Closed, long double Distance, TSinCos AX
     for (size_t I = 0; I < O.Count; ++I)
         O.Points[I] = Project(TurnZ(TurnY(TurnX(O.Points[I], Center, AX), Center, AY), Center, AZ), Eye);
     return O;
+}
+
+IROTATE_INLINE bool Finite(long double V) { return std::fabs(V) <= std::numeric_limits<long double>::max(); }
+
+// Transform's four corners with the same operations in the same order, less
+// those whose result is known exactly, and with no check per operation. The
+// corners are whole numbers and the centre a half-integer, so their offsets
+// are exact, a coordinate a turn leaves alone comes back unchanged, the
+// centre's Z of 0 adds nothing, and a corner's Z of 0 makes the first turn's
+// Z terms vanish. With a sine and cosine of at most 1 the turns cannot leave
+// the extended range; only the projection can fail, and every way it fails
+// (a zero or non-finite distance, an overflow, a = 0) leaves a, b, X or Y
+// not finite. Each projected corner goes to Emit(I, X, Y) as it comes, so it
+// need not make the slow round trip through memory in 80-bit form. Returns
+// false where Transform would raise; the caller then runs Transform to raise
+// the error the checked operations name first.
+template <typename TEmit>
+IROTATE_INLINE bool TransformQuick(const TRect& R, long double Distance, const TSinCos& AX, const TSinCos& AY,
+                                   const TSinCos& AZ, TEmit&& Emit) {
+    const long double L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
+    const long double CX = (L + L + Rt + Rt) / 4, CY = (T + B + B + T) / 4, E = Distance;
+    // As integers: an 80-bit value is slow to store and load again.
+    const int32_t Xs[4] = {R.Left, R.Left, R.Right, R.Right}, Ys[4] = {R.Top, R.Bottom, R.Bottom, R.Top};
+    bool Ok = true;
+    for (size_t I = 0; I < 4; ++I) {
+        const long double DX = Xs[I] - CX, DY = Ys[I] - CY;
+        // About X.
+        const long double Y1 = DY * AX.C + CY;
+        const long double Z1 = DY * AX.S;
+        // About Y; X comes back as the corner's own.
+        const long double X2 = (DX * AY.C + Z1 * AY.S) + CX;
+        const long double Y2 = (Y1 - CY) + CY;
+        const long double Z2 = -DX * AY.S + Z1 * AY.C;
+        // About Z.
+        const long double DX2 = X2 - CX, DY2 = Y2 - CY;
+        const long double X3 = (DX2 * AZ.C - DY2 * AZ.S) + CX;
+        const long double Y3 = (DX2 * AZ.S + DY2 * AZ.C) + CY;
+        if (Z2 == 0) {
+            Emit(I, X3, Y3);
+            continue;
+        }
+        const long double A = Z2 / E + 1;
+        const long double Bq = E / Z2 + 1;
+        const long double X = X3 / A + CX / Bq;
+        const long double Y = Y3 / A + CY / Bq;
+        Ok &= Finite(A) & Finite(Bq) & Finite(X) & Finite(Y);
+        Emit(I, X, Y);
+    }
+    return Ok;
+}
+
+// Round without raising: false where Round would raise.
+IROTATE_INLINE bool RoundQuick(long double V, int32_t& Out) {
+    const long double W = std::rint(V);
+    const bool Fits = W >= std::numeric_limits<int32_t>::min() && W <= std::numeric_limits<int32_t>::max();
+    Out = Fits ? static_cast<int32_t>(static_cast<double>(W)) : 0;
+    return Fits;
 }
 
 }  // namespace
@@ -272,6 +341,18 @@ void DrawRotatedRect(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long d
     const TSinCos AX = SinCos(Mul(AngleX, DegToRad));
     const TSinCos AY = SinCos(Mul(AngleY, DegToRad));
     const TSinCos AZ = SinCos(Mul(AngleZ, DegToRad));
+    TPointArray Pixels(5);
+    bool Fits = true;
+    const bool Ok = TransformQuick(R, Distance, AX, AY, AZ, [&](size_t I, long double X, long double Y) {
+        Fits &= RoundQuick(Y, Pixels[I].Y) & RoundQuick(X, Pixels[I].X);
+    });
+    if (Ok && Fits && Mode < DrawProcs.size()) [[likely]] {
+        // The closing point repeats the first corner's operations, so it is the first corner.
+        Pixels[4] = Pixels[0];
+        DrawProcs[Mode](Canvas, Pixels);
+        return;
+    }
+    // Something raises: the checked path names it, in its order.
     const TOutline O = Transform(R, /*Closed=*/true, Distance, AX, AY, AZ);
     DrawPixels(Canvas, O.Points, O.Count, Mode);
 }
@@ -281,13 +362,24 @@ TRect RotatedRectBounds(const TRect& R, long double AngleX, long double AngleY, 
     const TSinCos AX = SinCos(AngleX);
     const TSinCos AY = SinCos(AngleY);
     const TSinCos AZ = SinCos(AngleZ);
-    const TOutline O = Transform(R, /*Closed=*/false, Distance, AX, AY, AZ);
     // The bounds come from the corners rounded to double precision.
-    double MinX = ToDouble(O.Points[0].X), MaxX = MinX;
-    double MinY = ToDouble(O.Points[0].Y), MaxY = MinY;
-    for (size_t I = 1; I < O.Count; ++I) {
-        const double X = ToDouble(O.Points[I].X);
-        const double Y = ToDouble(O.Points[I].Y);
+    double Xs[4], Ys[4];
+    bool Fits = true;
+    const bool Ok = TransformQuick(R, Distance, AX, AY, AZ, [&](size_t I, long double X, long double Y) {
+        Fits &= ToDoubleQuick(X, Xs[I]) & ToDoubleQuick(Y, Ys[I]);
+    });
+    if (!(Ok && Fits)) [[unlikely]] {
+        const TOutline O = Transform(R, /*Closed=*/false, Distance, AX, AY, AZ);
+        for (size_t I = 0; I < O.Count; ++I) {
+            Xs[I] = ToDouble(O.Points[I].X);
+            Ys[I] = ToDouble(O.Points[I].Y);
+        }
+    }
+    double MinX = Xs[0], MaxX = MinX;
+    double MinY = Ys[0], MaxY = MinY;
+    for (size_t I = 1; I < 4; ++I) {
+        const double X = Xs[I];
+        const double Y = Ys[I];
         MinX = X < MinX ? X : MinX;
         MaxX = X > MaxX ? X : MaxX;
         MinY = Y < MinY ? Y : MinY;

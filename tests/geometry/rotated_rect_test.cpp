@@ -164,6 +164,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "Invalid floating point operation"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+// Every point is transformed before any is rounded. A hair's turn about Y
+// after the quarter turn about X puts the third corner in the eye plane and
+// the second just short of it, far beyond the 32-bit range: the division by
+// zero is what is reported, not the rounding of the earlier corner.
+TEST(RotatedRect, ALaterCornersTransformErrorWinsOverAnEarlierCornersRounding) {
+    const TRect R{10, 0, 110, 100};
+    const long double AngleY = 1e-15L;
+    const TPoint3D C = CenterOfRect(R);
+    const auto Turned = [&](TPoint3D P) { return RotateZDeg(RotateYDeg(RotateXDeg(P, C, 90), C, AngleY), C, 0); };
+    const long double Distance = -Turned({110, 100, 0}).Z;
+    ASSERT_THROW(Point3DToPoint(Perspective(Turned({10, 100, 0}), {C.X, C.Y, Distance})), ERangeError);
+    TRecordingCanvas Canvas;
+    EXPECT_THROW(DrawRotatedRect(Canvas, R, dmPolygon, 90, AngleY, 0, Distance), EZeroDivide);
+    EXPECT_TRUE(Canvas.Calls.empty());
+    EXPECT_THROW(RotatedRectBoundsDeg(R, 90, AngleY, 0, Distance), EZeroDivide);
+}
+
 // A corner just short of the eye plane lands far out along X: the bounds'
 // edges then meet their conversions' limits. Bottom, Right, Top, Left is the
 // order they are computed in.
