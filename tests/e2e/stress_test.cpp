@@ -82,6 +82,7 @@ protected:
             const std::vector<std::string> Up = OpenBoxes();
             if (Up.empty()) return static_cast<int>(Answered.size());
             if (Answered.empty()) ScreenshotAll("first_box");
+            EXPECT_TRUE(PointerReaches(2, 2)) << "the pointer is held while an error box is up";
             // Not through TXdo: a key of the stream may have closed the box meanwhile.
             for (const std::string& Box : Up) {
                 e2e::Run({XDOTOOL_PROGRAM, "windowfocus", "--sync", Box, "key", "Return"}, Server_->Display());
