@@ -1,0 +1,342 @@
+// The form on the Win32 API, driven by the window messages Windows would
+// send: where the controls sit, what the track bar was set to, which window
+// holds the mouse, what the error report does with the capture and the
+// confinement, and what reaches the screen.
+#include <gtest/gtest.h>
+
+#include <float.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "FormWindow.h"
+#include "GdiBitmap.h"
+#include "WideText.h"
+
+// RECT is Windows' own, in the global namespace, where lookup finds these.
+bool operator==(const RECT& A, const RECT& B) {
+    return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
+}
+
+std::ostream& operator<<(std::ostream& S, const RECT& R) {
+    return S << "{" << R.left << "," << R.top << "," << R.right << "," << R.bottom << "}";
+}
+
+using namespace rotate3d;
+
+namespace {
+
+struct TReport {
+    std::wstring Title;
+    std::wstring Text;
+    // What held while the box was up.
+    HWND Capture;
+    RECT Clip;
+    bool Dragging;
+    bool Rotating;
+    TRect Rect;
+};
+
+RECT ClipNow() {
+    RECT R{};
+    GetClipCursor(&R);
+    return R;
+}
+
+RECT WholeScreen() {
+    const int X = GetSystemMetrics(SM_XVIRTUALSCREEN), Y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {X, Y, X + GetSystemMetrics(SM_CXVIRTUALSCREEN), Y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+LPARAM At(int32_t X, int32_t Y) { return MAKELPARAM(static_cast<WORD>(X), static_cast<WORD>(Y)); }
+
+class FormWindowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+        InitCommonControlsEx(&Controls);
+    }
+
+    std::vector<TReport> Reports;
+    TFormWindow Window{GetModuleHandleW(nullptr), Options()};
+    TForm1& Form = Window.Form();
+    const RECT PaintBox = Window.Bounds(TControl::PaintBox1);
+
+    ~FormWindowTest() override { ClipCursor(nullptr); }
+
+    TFormOptions Options() {
+        TFormOptions O;
+        O.ExecutablePath = "C:\\Program Files\\DEMO.EXE";
+        O.QuitOnDestroy = false;
+        O.ErrorBox = [this](HWND, const std::wstring& Title, const std::wstring& Text) {
+            Reports.push_back(
+                {Title, Text, GetCapture(), ClipNow(), Form.Dragging(), Form.Rotating(), Form.Rect()});
+        };
+        return O;
+    }
+
+    HWND Handle(TControl C) const { return Window.ControlHandle(C); }
+
+    // A mouse message to the form at a point of the drawing area's.
+    void ToPaintBox(UINT Message, int32_t X, int32_t Y) {
+        SendMessageW(Window.Handle(), Message, 0, At(PaintBox.left + X, PaintBox.top + Y));
+    }
+    void ToPanel(TControl Panel, UINT Message, int32_t X, int32_t Y) {
+        SendMessageW(Handle(Panel), Message, 0, At(X, Y));
+    }
+
+    void Select(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+        ToPaintBox(WM_LBUTTONDOWN, X1, Y1);
+        ToPaintBox(WM_MOUSEMOVE, X2, Y2);
+        ToPaintBox(WM_LBUTTONUP, X2, Y2);
+    }
+
+    void Turn(TControl Panel, int32_t X, int32_t Y, int32_t DX, int32_t DY) {
+        ToPanel(Panel, WM_LBUTTONDOWN, X, Y);
+        ToPanel(Panel, WM_MOUSEMOVE, X + DX, Y + DY);
+        ToPanel(Panel, WM_LBUTTONUP, X + DX, Y + DY);
+    }
+
+    // The slider moved to Position, as its own notification reports it.
+    void Slide(int32_t Position, WORD Code = TB_THUMBPOSITION) {
+        SendMessageW(Handle(TControl::TrackBar1), TBM_SETPOS, TRUE, Position);
+        SendMessageW(Window.Handle(), WM_HSCROLL, MAKEWPARAM(Code, 0),
+                     reinterpret_cast<LPARAM>(Handle(TControl::TrackBar1)));
+    }
+
+    const TGdiBitmap& Bitmap() const { return *static_cast<const TGdiBitmap*>(Form.Bitmap()); }
+
+    int Count(TColor Colour) const {
+        int N = 0;
+        for (int32_t Y = 0; Y < Bitmap().Height(); ++Y)
+            for (int32_t X = 0; X < Bitmap().Width(); ++X) N += Bitmap().Pixel(X, Y) == Colour;
+        return N;
+    }
+    int Area() const { return Bitmap().Width() * Bitmap().Height(); }
+
+    RECT ClientScreenRect(HWND Control) const {
+        RECT R;
+        GetClientRect(Control, &R);
+        MapWindowPoints(Control, nullptr, reinterpret_cast<POINT*>(&R), 2);
+        return R;
+    }
+
+    LRESULT TrackBar(UINT Message) const { return SendMessageW(Handle(TControl::TrackBar1), Message, 0, 0); }
+};
+
+TEST_F(FormWindowTest, StartsAtItsPlaceWithItsControlsAndAWhiteBackBuffer) {
+    RecordProperty("FontFace", Narrow(Window.Font().FaceName()));
+    RecordProperty("TextHeight", Window.Font().TextHeight());
+
+    RECT Outer;
+    GetWindowRect(Window.Handle(), &Outer);
+    EXPECT_EQ(Outer, (RECT{220, 103, 220 + 444, 103 + 335}));
+    wchar_t Caption[64] = {};
+    GetWindowTextW(Window.Handle(), Caption, 64);
+    EXPECT_STREQ(Caption, L"DEMO");
+
+    for (TControl C : {TControl::Panel1, TControl::Panel2, TControl::TrackBar1}) {
+        RECT R;
+        GetWindowRect(Handle(C), &R);
+        MapWindowPoints(nullptr, Window.Handle(), reinterpret_cast<POINT*>(&R), 2);
+        EXPECT_EQ(R, Window.Bounds(C)) << static_cast<int>(C);
+    }
+    wchar_t Text[8] = {};
+    GetWindowTextW(Handle(TControl::Panel1), Text, 8);
+    EXPECT_STREQ(Text, L"XY");
+    GetWindowTextW(Handle(TControl::Panel2), Text, 8);
+    EXPECT_STREQ(Text, L"XZ");
+
+    // Setting the slider's start position raised no change: nothing drawn.
+    EXPECT_EQ(Bitmap().Width(), PaintBox.right - PaintBox.left);
+    EXPECT_EQ(Bitmap().Height(), PaintBox.bottom - PaintBox.top);
+    EXPECT_EQ(Count(clWhite), Area());
+    EXPECT_TRUE(Reports.empty());
+}
+
+TEST_F(FormWindowTest, TrackBarHasItsRangeStepsTicksAndThumb) {
+    EXPECT_EQ(TrackBar(TBM_GETRANGEMIN), -1000);
+    EXPECT_EQ(TrackBar(TBM_GETRANGEMAX), 1000);
+    EXPECT_EQ(TrackBar(TBM_GETPOS), -500);
+    EXPECT_EQ(Form.Rect(), (TRect{0, 0, 1, 1}));
+    EXPECT_EQ(TrackBar(TBM_GETLINESIZE), 1);
+    EXPECT_EQ(TrackBar(TBM_GETPAGESIZE), 2);
+    EXPECT_EQ(TrackBar(TBM_GETTHUMBLENGTH), 10);
+    EXPECT_EQ(TrackBar(TBM_GETNUMTICS), 21);  // every 100, both ends included
+    EXPECT_EQ(TrackBar(TBM_GETSELSTART), 0);
+    EXPECT_EQ(TrackBar(TBM_GETSELEND), 0);
+    const LONG_PTR Style = GetWindowLongPtrW(Handle(TControl::TrackBar1), GWL_STYLE);
+    for (const LONG_PTR Bit : std::initializer_list<LONG_PTR>{TBS_BOTH, TBS_AUTOTICKS, TBS_FIXEDLENGTH, WS_TABSTOP}) EXPECT_TRUE(Style & Bit) << Bit;
+    EXPECT_FALSE(Style & TBS_VERT);
+}
+
+// Every notification redraws, also the end of a drag that left the position.
+TEST_F(FormWindowTest, EverySliderNotificationRedraws) {
+    Slide(-500);
+    EXPECT_EQ(Bitmap().Pixel(0, 0), clBlue) << "the initial rectangle's frame, top left";
+    Select(20, 20, 60, 60);
+    ASSERT_EQ(Count(clBlue), 0);
+    Slide(-500, TB_ENDTRACK);
+    EXPECT_GT(Count(clBlue), 0);
+}
+
+TEST_F(FormWindowTest, LeftPressOnTheDrawingAreaCapturesItsMovesAndRelease) {
+    ToPaintBox(WM_LBUTTONDOWN, 50, 50);
+    EXPECT_EQ(GetCapture(), Window.Handle());
+    ToPaintBox(WM_MOUSEMOVE, -20, 400);
+    EXPECT_LT(Count(clWhite), Area()) << "the rubber band follows outside the area";
+    ToPaintBox(WM_LBUTTONUP, -20, 400);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(Form.Dragging());
+    EXPECT_EQ(Form.Rect(), (TRect{50, 50, -20, 400}));
+}
+
+TEST_F(FormWindowTest, RightAndMiddlePressesCaptureNothing) {
+    for (auto [Down, Up] : {std::pair{WM_RBUTTONDOWN, WM_RBUTTONUP}, std::pair{WM_MBUTTONDOWN, WM_MBUTTONUP}}) {
+        SCOPED_TRACE(Down);
+        ToPaintBox(WM_LBUTTONDOWN, 0, 0);
+        ToPaintBox(WM_LBUTTONUP, 0, 0);
+        ToPaintBox(Down, 50, 50);
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_TRUE(Form.Dragging());
+        // Over the form's face, beside the drawing area: neither reaches it.
+        SendMessageW(Window.Handle(), WM_MOUSEMOVE, 0, At(2, 2));
+        SendMessageW(Window.Handle(), Up, 0, At(2, 2));
+        EXPECT_TRUE(Form.Dragging());
+        EXPECT_EQ(Count(clWhite), Area()) << "no rubber band: no move was reported";
+        ToPaintBox(Up, 70, 80);
+        EXPECT_FALSE(Form.Dragging());
+        EXPECT_EQ(Form.Rect(), (TRect{50, 50, 70, 80}));
+    }
+}
+
+// A left press on the face captures for the face, which has no handlers:
+// the drawing area hears nothing until the release.
+TEST_F(FormWindowTest, LeftPressOnTheFaceKeepsTheDrawingAreaOutOfIt) {
+    ToPaintBox(WM_RBUTTONDOWN, 50, 50);
+    SendMessageW(Window.Handle(), WM_RBUTTONUP, 0, At(2, 2));
+    ASSERT_TRUE(Form.Dragging());
+    SendMessageW(Window.Handle(), WM_LBUTTONDOWN, 0, At(2, 2));
+    EXPECT_EQ(GetCapture(), Window.Handle());
+    ToPaintBox(WM_MOUSEMOVE, 100, 100);
+    ToPaintBox(WM_LBUTTONUP, 100, 100);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_TRUE(Form.Dragging());
+    EXPECT_EQ(Count(clWhite), Area());
+}
+
+TEST_F(FormWindowTest, PanelPressConfinesTheCursorAndALeftOneCapturesTheMouse) {
+    const HWND Panel1 = Handle(TControl::Panel1);
+    ToPanel(TControl::Panel1, WM_RBUTTONDOWN, 10, 10);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(ClipNow(), ClientScreenRect(Panel1));
+    ToPanel(TControl::Panel1, WM_RBUTTONUP, 10, 10);
+    EXPECT_EQ(ClipNow(), WholeScreen());
+
+    ToPanel(TControl::Panel1, WM_LBUTTONDOWN, 10, 10);
+    EXPECT_EQ(GetCapture(), Panel1);
+    EXPECT_EQ(ClipNow(), ClientScreenRect(Panel1));
+    ToPanel(TControl::Panel1, WM_MOUSEMOVE, -5, 200);
+    EXPECT_LT(Count(clWhite), Area());
+    ToPanel(TControl::Panel1, WM_LBUTTONUP, -5, 200);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(ClipNow(), WholeScreen());
+    EXPECT_EQ(Form.AngleX(), -45);
+    EXPECT_EQ(Form.AngleY(), 210);  // 570 reduced
+}
+
+// The slider, which keeps the keyboard, fails with a tilted rectangle at 0.
+TEST_F(FormWindowTest, ErrorDuringADragOnTheDrawingAreaEndsItAtMinusOne) {
+    Select(20, 20, 60, 60);
+    Turn(TControl::Panel1, 10, 10, 10, 0);
+    ASSERT_EQ(Form.AngleX(), 30);
+    ToPaintBox(WM_LBUTTONDOWN, 100, 100);
+    Slide(0);
+
+    ASSERT_EQ(Reports.size(), 1u);
+    const TReport& R = Reports[0];
+    EXPECT_EQ(R.Title, L"Demo");
+    EXPECT_EQ(R.Text, L"Floating point division by zero.");
+    EXPECT_EQ(R.Capture, nullptr);
+    EXPECT_FALSE(R.Dragging);
+    EXPECT_EQ(R.Rect, (TRect{100, 100, -1, -1}));
+    EXPECT_EQ(Form.AngleX(), 0);
+    // The release that follows is an ordinary one over the area.
+    ToPaintBox(WM_LBUTTONUP, 120, 120);
+    EXPECT_EQ(Form.Rect(), (TRect{100, 100, 120, 120}));
+}
+
+TEST_F(FormWindowTest, ErrorDuringAPanelDragFreesThePointerOnlyWhileTheBoxIsUp) {
+    const HWND Panel1 = Handle(TControl::Panel1);
+    Select(20, 20, 60, 60);
+    Slide(0);
+    ASSERT_TRUE(Reports.empty()) << "flat, nothing leaves Z = 0";
+    ToPanel(TControl::Panel1, WM_LBUTTONDOWN, 10, 10);
+    ToPanel(TControl::Panel1, WM_MOUSEMOVE, 20, 10);
+
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Reports[0].Text, L"Floating point division by zero.");
+    EXPECT_EQ(Reports[0].Capture, nullptr);
+    EXPECT_EQ(Reports[0].Clip, WholeScreen());
+    EXPECT_TRUE(Reports[0].Rotating);
+    // The drag goes on, confined again, without the capture.
+    EXPECT_EQ(ClipNow(), ClientScreenRect(Panel1));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_TRUE(Form.Rotating());
+    ToPanel(TControl::Panel1, WM_LBUTTONUP, 10, 10);
+    EXPECT_EQ(ClipNow(), WholeScreen());
+    EXPECT_FALSE(Form.Rotating());
+}
+
+// A quarter turn about X leaves the rectangle edge-on: at extended precision
+// its bounds have no height, so no frame; at 53 bits a blue line shows.
+TEST_F(FormWindowTest, HandlersComputeWithTheFullMantissaWhateverTheUnitWasLeftWith) {
+    Select(160, 4, 121, 262);
+    Turn(TControl::Panel1, 100, 5, -90, 108);
+    ASSERT_EQ(Form.AngleX(), -270);
+    ASSERT_EQ(Form.AngleY(), 324);
+    _controlfp(_PC_53, _MCW_PC);
+    Slide(-500);
+    const unsigned Control = _controlfp(0, 0);
+    SetUpFloatingPoint();
+    EXPECT_EQ(Control & _MCW_PC, static_cast<unsigned>(_PC_64));
+    EXPECT_EQ(Count(clBlue), 0);
+    EXPECT_GT(Count(clBlack), 0);
+}
+
+// The erase leaves the opaque drawing area alone; its paint covers it.
+TEST_F(FormWindowTest, BackgroundEraseLeavesTheDrawingArea) {
+    TGdiBitmap Screen(PaintBox.right + 20, PaintBox.bottom + 20);
+    Screen.Canvas().Brush = {clBlack, TBrushStyle::bsSolid};
+    Screen.Canvas().FillRect({0, 0, Screen.Width(), Screen.Height()});
+    SendMessageW(Window.Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(Screen.Dc()), 0);
+    const COLORREF Face = GetSysColor(COLOR_BTNFACE);
+    const TColor FaceColour{GetRValue(Face), GetGValue(Face), GetBValue(Face)};
+    EXPECT_EQ(Screen.Pixel(PaintBox.left - 1, PaintBox.top), FaceColour);
+    EXPECT_EQ(Screen.Pixel(PaintBox.right, PaintBox.top), FaceColour);
+    for (POINT P : {POINT{PaintBox.left, PaintBox.top}, POINT{PaintBox.right - 1, PaintBox.bottom - 1}})
+        EXPECT_EQ(Screen.Pixel(P.x, P.y), clBlack) << P.x << "," << P.y;
+}
+
+// Shown, a redraw reaches the screen before the handler returns.
+TEST_F(FormWindowTest, RedrawPaintsTheDrawingAreaAtOnce) {
+    ShowWindow(Window.Handle(), SW_SHOW);
+    UpdateWindow(Window.Handle());
+    SetForegroundWindow(Window.Handle());
+    EXPECT_EQ(GetFocus(), Handle(TControl::TrackBar1));
+
+    Select(20, 20, 60, 60);
+    const HDC Dc = GetDC(Window.Handle());
+    EXPECT_EQ(GetPixel(Dc, PaintBox.left + 20, PaintBox.top + 20), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(Dc, PaintBox.left + 30, PaintBox.top + 30), RGB(255, 255, 255));
+    Slide(-500);
+    EXPECT_EQ(GetPixel(Dc, PaintBox.left + 40, PaintBox.top + 40), RGB(0, 0, 255));
+    ReleaseDC(Window.Handle(), Dc);
+}
+
+}  // namespace

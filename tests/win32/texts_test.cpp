@@ -1,0 +1,26 @@
+// Texts between Windows' UTF-16 and the window logic's UTF-8, and the
+// caption and title the running executable's path gives.
+#include <gtest/gtest.h>
+
+#include "Application.h"
+#include "WideText.h"
+
+using namespace rotate3d;
+
+namespace {
+
+TEST(WideText, RoundTripsBeyondLatin) {
+    const std::string Face = "ＭＳ Ｐゴシック";
+    EXPECT_EQ(Widen(Face), L"ＭＳ Ｐゴシック");
+    EXPECT_EQ(Narrow(Widen(Face)), Face);
+    EXPECT_EQ(Widen(""), L"");
+}
+
+TEST(ModulePath, GivesTheCaptionAndTitleOfTheRunningExecutable) {
+    const std::string Path = ModulePath();
+    EXPECT_NE(Path.find(":\\"), std::string::npos) << Path;
+    EXPECT_EQ(CaptionFromPath(Path), "win32_tests");
+    EXPECT_EQ(ApplicationTitle(Path), "win32_tests");  // the first letter as it is
+}
+
+}  // namespace
