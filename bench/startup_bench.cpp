@@ -214,13 +214,14 @@ struct TProgram {
     std::vector<TSample> Samples;
 };
 
+// Medians, or with Best the least values, which a busy machine disturbs least.
 template <class F>
-void Row(const char* What, std::vector<TProgram>& Programs, F Value) {
+void Row(const char* What, std::vector<TProgram>& Programs, F Value, bool Best = false) {
     std::vector<double> Medians;
     for (const TProgram& P : Programs) {
         std::vector<double> V;
         for (const TSample& S : P.Samples) V.push_back(Value(S));
-        Medians.push_back(Median(V));
+        Medians.push_back(Best ? *std::min_element(V.begin(), V.end()) : Median(V));
     }
     std::printf("%-22s", What);
     for (double M : Medians) std::printf(" %12.1f", M);
@@ -257,7 +258,9 @@ int main(int argc, char* argv[]) {
         for (const TProgram& P : Programs) std::printf(" %12s", P.Name);
         std::printf(" %12s %12s\n", "/minimal", "/+form font");
         Row("start to frame, ms", Programs, [](const TSample& S) { return S.Ms; });
+        Row("  best of the runs", Programs, [](const TSample& S) { return S.Ms; }, true);
         Row("CPU to frame, ms", Programs, [](const TSample& S) { return S.CpuMs; });
+        Row("  best of the runs", Programs, [](const TSample& S) { return S.CpuMs; }, true);
         Row("VmRSS, MiB", Programs, [](const TSample& S) { return S.RssKb / 1024.0; });
         Row("Pss, MiB", Programs, [](const TSample& S) { return S.PssKb / 1024.0; });
     } catch (const std::exception& E) {
