@@ -12,6 +12,8 @@ packages=(
   fonts-vlgothic fonts-ipafont-gothic fonts-dejavu-core
   # the tests in a real X server
   xvfb xauth xdotool imagemagick x11-utils
+  # the geometry's fuzzer: clang with libFuzzer and the sanitizers' runtimes
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -11,3 +11,8 @@ for preset in asan release; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# The geometry's fuzzer (clang, libFuzzer): a bounded run of about a minute.
+cmake --preset fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz
