@@ -145,21 +145,21 @@ private:
         if (Second) Up(Second);
     }
 
-    // The slider run to 0 from one end, a page at a time, one of three ways
-    // in turn: after a small turn about X, so that reaching 0 fails; after a
-    // new rectangle (angles 0: reaching 0 is fine), followed by a panel drag
-    // that fails while its button is held; or after a small turn, stopping a
-    // page short and taking the last page during a rectangle drag.
+    // The slider run to 0 from one end, a page at a time, after a new
+    // rectangle, one of three ways in turn: after a small turn about X, so
+    // that reaching 0 fails; with angles 0, so that reaching 0 is fine,
+    // followed by a panel drag that fails while its button is held; or after
+    // a small turn, stopping a page short and taking the last page during a
+    // rectangle drag.
     void ToZero() {
         Cut();
         const int Way = Runs_++ % 3;
-        if (Way == 1) {
-            const TPos P = Dice_.In(Shrunk(T_.PaintBox, 40));
-            Move(P);
-            Down(1);
-            Move({P.X + Dice_.Between(10, 40), P.Y + Dice_.Between(10, 40)});
-            Up(1);
-        } else {
+        const TPos From = Dice_.In(Shrunk(T_.PaintBox, 40));
+        Move(From);
+        Down(1);
+        Move({From.X + Dice_.Between(10, 40), From.Y + Dice_.Between(10, 40)});
+        Up(1);
+        if (Way != 1) {
             const TPos P = Dice_.In(Shrunk(PanelOf(), 20));
             Move(P);
             Down(1);
