@@ -195,15 +195,9 @@ struct TStats {
     uint64_t FarSelections = 0;  // a selected rectangle reaching past a million pixels
 };
 
-constexpr TLayout ScaledLayout(int32_t TextHeight) {
+TLayout ScaledLayout(int32_t TextHeight) {
     TLayout L = DesignLayout;
-    for (TControlBounds& C : L) {
-        const TBounds& B = C.Bounds;
-        // constexpr MulDiv for the positive values of a layout
-        auto Scale = [&](int32_t N) { return (N * TextHeight + DesignFontHeight / 2) / DesignFontHeight; };
-        const int32_t Left = Scale(B.Left), Top = Scale(B.Top);
-        C.Bounds = {Left, Top, Scale(B.Left + B.Width) - Left, Scale(B.Top + B.Height) - Top};
-    }
+    for (TControlBounds& C : L) C.Bounds = ScaleBounds(C.Bounds, TextHeight);
     return L;
 }
 
@@ -215,8 +209,9 @@ public:
         for (const TControlBounds& C : Layout_) Router_.SetBounds(C.Control, C.Bounds);
         Host_.Form = &Form_;
         Host_.WhileBoxIsUp = [this] { WhileBoxIsUp(); };
-        const TBounds Window = BoundsOf(TControl::TrackBar1, Layout_);
-        ClientSize_ = {Window.Left + Window.Width + 19, Window.Top + Window.Height + 8};
+        // The client area reaches past the slider by the design's margins.
+        const TBounds Slider = BoundsOf(TControl::TrackBar1, Layout_);
+        ClientSize_ = {Slider.Left + Slider.Width + 19, Slider.Top + Slider.Height + 8};
         Form_.FormCreate();
         Buffer_ = Form_.Bitmap();
         Check();
@@ -257,8 +252,8 @@ private:
     }
 
     TLayout PickLayout() {
-        static constexpr TLayout Scaled[] = {ScaledLayout(15), ScaledLayout(18), ScaledLayout(24)};
-        return Below(4) == 0 ? Scaled[Below(3)] : DesignLayout;
+        static constexpr int32_t TextHeights[] = {15, 18, 24};
+        return Below(4) == 0 ? ScaledLayout(TextHeights[Below(3)]) : DesignLayout;
     }
 
     // The client area's origin; a window may sit partly off the screen.
@@ -383,6 +378,7 @@ private:
         if (Roll < 30) Host_.Position = 0;
         else if (Roll < 50) Host_.Position = std::clamp(Host_.Position + Between(-3, 3), -1000, 1000);
         else if (Roll < 60) {
+            // unchanged: a notification that moves nothing still redraws
         } else if (Roll < 70) Host_.Position = Below(2) ? -1000 : 1000;
         else Host_.Position = Between(-1000, 1000);
         Record(TKind::Slider, TMouseButton::Left, true);
