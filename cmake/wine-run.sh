@@ -21,15 +21,24 @@ export WINEARCH=win32
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
 # One initialisation, even when CTest starts many tests at once. Without a
-# window manager, Wine's managed windows stall each close; unmanaged they don't.
+# window manager, Wine's managed windows stall each close; unmanaged they
+# don't. The window's face is missing under Wine, whose own choice (IPAGothic)
+# measures 13 pixels and scales the layout; Ume P Gothic has the face's
+# metrics, as a Windows with it installed would show the window.
+ready=$WINEPREFIX/.rotate3d-prefix-2
 (
   flock 9
-  if [ ! -f "$WINEPREFIX/.rotate3d-ready" ]; then
+  if [ ! -f "$ready" ]; then
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    # Through a UTF-16 file, the face's name in UTF-8 bytes: it is not ASCII,
+    # whatever the locale.
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF"="Ume P Gothic"\r\n' \
+      | iconv -f UTF-8 -t UTF-16 >"$WINEPREFIX/face.reg"
+    wine regedit /S "$(winepath -w "$WINEPREFIX/face.reg")" >/dev/null 2>&1
     wineserver -w
-    touch "$WINEPREFIX/.rotate3d-ready"
+    touch "$ready"
   fi
 ) 9>"$WINEPREFIX.lock"
 

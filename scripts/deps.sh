@@ -12,6 +12,9 @@ packages=(
   fonts-vlgothic fonts-ipafont-gothic fonts-dejavu-core
   # the tests in a real X server
   xvfb xauth xdotool imagemagick x11-utils
+  # the 32-bit Windows program: its cross compiler, and GoogleTest's sources
+  # for its tests (built for Windows)
+  g++-mingw-w64-i686-posix googletest
   # the geometry's fuzzer: clang with libFuzzer and the sanitizers' runtimes
   clang-14 libclang-rt-14-dev
 )

@@ -6,6 +6,12 @@ cd "$(dirname "$0")/.."
 
 scripts/deps.sh
 
+# The 32-bit Windows program (mingw-w64) and its tests under Wine, in an X
+# server of their own. First, since the native tree's Wine tests run its exe.
+cmake --preset win32
+cmake --build --preset win32
+xvfb-run -a -s '-screen 0 1280x1024x24' ctest --preset win32
+
 for preset in asan release; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"
