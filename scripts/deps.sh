@@ -15,6 +15,9 @@ packages=(
   # the 32-bit Windows program: its cross compiler, and GoogleTest's sources
   # for its tests (built for Windows)
   g++-mingw-w64-i686-posix googletest
+  # the Windows program's tests under Wine (32-bit; without libxi6:i386 Wine's
+  # ClipCursor does nothing), and a face with MS P Gothic's metrics
+  wine wine32:i386 libxi6:i386 fonts-wine fonts-horai-umefont
   # the geometry's fuzzer: clang with libFuzzer and the sanitizers' runtimes
   clang-14 libclang-rt-14-dev
 )
@@ -29,5 +32,8 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update
 "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null

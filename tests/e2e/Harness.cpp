@@ -85,11 +85,14 @@ std::string Joined(const std::vector<std::string>& Argv) {
 
 }  // namespace
 
-TRunResult Run(const std::vector<std::string>& Argv, const std::string& Display, Clock::duration Timeout) {
+TRunResult Run(const std::vector<std::string>& Argv, const std::string& Display, Clock::duration Timeout,
+               const std::vector<std::string>& Env) {
     int Pipe[2];
     if (pipe2(Pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     TRunResult Result;
-    const pid_t Pid = Spawn(Argv, Environment({"DISPLAY=" + Display}), Pipe[1], -1, -1);
+    std::vector<std::string> Extra{"DISPLAY=" + Display};
+    Extra.insert(Extra.end(), Env.begin(), Env.end());
+    const pid_t Pid = Spawn(Argv, Environment(Extra), Pipe[1], -1, -1);
     close(Pipe[1]);
     const auto Deadline = Clock::now() + Timeout;
     char Buffer[4096];

@@ -27,9 +27,9 @@ struct TRunResult {
     std::string Out;  // standard output
 };
 
-// Runs a command to its end with DISPLAY set, killing it after Timeout.
+// Runs a command to its end with DISPLAY and Env set, killing it after Timeout.
 TRunResult Run(const std::vector<std::string>& Argv, const std::string& Display,
-               Clock::duration Timeout = WaitTimeout);
+               Clock::duration Timeout = WaitTimeout, const std::vector<std::string>& Env = {});
 
 // A child process that is killed (SIGTERM, then SIGKILL) and reaped when this
 // goes away, and also when the test process itself dies.

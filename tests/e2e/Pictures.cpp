@@ -57,11 +57,6 @@ double SegmentDistance(double PX, double PY, const TPoint& A, const TPoint& B) {
     return std::sqrt(QX * QX + QY * QY);
 }
 
-double EdgeDistance(double PX, double PY, const TPointArray& P) {
-    double D = INFINITY;
-    for (size_t I = 0; I + 1 < P.size(); ++I) D = std::min(D, SegmentDistance(PX, PY, P[I], P[I + 1]));
-    return D;
-}
 
 // Odd-even rule, as the polygon is filled.
 bool InPolygon(double PX, double PY, const TPointArray& P) {
@@ -84,6 +79,22 @@ public:
 constexpr double EdgeBand = 1.5;
 
 }  // namespace
+
+int CountRed(const QImage& Image) {
+    int N = 0;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X) {
+            const QRgb C = Image.pixel(X, Y);
+            N += qRed(C) >= 180 && qGreen(C) <= 90 && qBlue(C) <= 90;
+        }
+    return N;
+}
+
+double EdgeDistance(double PX, double PY, const TPointArray& P) {
+    double D = INFINITY;
+    for (size_t I = 0; I + 1 < P.size(); ++I) D = std::min(D, SegmentDistance(PX, PY, P[I], P[I + 1]));
+    return D;
+}
 
 std::string CheckWhite(const QImage& Area) {
     TReport Report;

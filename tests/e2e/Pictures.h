@@ -17,6 +17,12 @@ inline constexpr unsigned White = 0xFFFFFF, Black = 0x000000, Blue = 0x0000FF;
 // Every pixel white.
 std::string CheckWhite(const QImage& Area);
 
+// The distance of the point (PX, PY) from the nearest edge of the closed polygon P.
+double EdgeDistance(double PX, double PY, const iRotate::TPointArray& P);
+
+// How many pixels are clearly red (a stop icon's disc).
+int CountRed(const QImage& Image);
+
 // A rectangle dragged from corner A to corner B, in drawing-area pixels:
 // the black one-pixel outline along the border of the normalised area
 // (Left..Right-1, Top..Bottom-1), white outside. Inside: all white for the

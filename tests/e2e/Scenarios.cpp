@@ -219,12 +219,22 @@ TEST_F(Rotate3d, StepToZeroWithATurnAboutXReportsAndGoesOn) {
     EXPECT_GT(B.Height, 50);
     // The whole screen, for a person to read the box.
     ScreenshotAll("error_box");
+    // A stop icon: of the message box icons only that one is red.
+    const TShot BoxShot = Screenshot(Server_->Display(), Dir_ + "/box.png", B.X, B.Y, B.Width, B.Height);
+    EXPECT_GE(BoxShot.Valid() ? CountRed(BoxShot.Crop(B.X, B.Y, B.Width, B.Height)) : 0, 40)
+        << "no red stop icon in " << Dir_ << "/box.png";
+    if (const auto Said = Front_->BoxMessages(Log())) {
+        EXPECT_EQ(*Said, std::vector<std::string>{"Floating point division by zero."});
+    }
 
     // The failed redraw cleared only the back buffer: the screen still shows
     // distance -1 wherever the box leaves the drawing area visible.
     const TPointerPos O = At(TControl::PaintBox1, 0, 0);
     const TRect UnderBox{B.X - O.X, B.Y - O.Y, B.X - O.X + B.Width, B.Y - O.Y + B.Height};
-    ASSERT_GE(Expect({R, 3, 0, 0, -1}).Bounds.Top, UnderBox.Bottom) << "the picture to look at is under the box";
+    const TRect F = Expect({R, 3, 0, 0, -1}).Bounds;
+    ASSERT_TRUE(F.Top >= UnderBox.Bottom || F.Bottom <= UnderBox.Top || F.Left >= UnderBox.Right ||
+                F.Right <= UnderBox.Left)
+        << "the picture to look at is under the box";
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(CheckTurned(Area("box_up"), {R, 3, 0, 0, -1}, UnderBox), "");
 
@@ -276,6 +286,92 @@ TEST_F(Rotate3d, ErrorDuringARectangleDragEndsItAtMinusOne) {
     ASSERT_TRUE(WaitForTurn("slider", {{Press.X, Press.Y, Held.X, Held.Y}, 0, 0, 0, -1}));
 }
 
+// Resizing the window moves and resizes nothing inside it.
+TEST_F(Rotate3d, ResizingMovesNothing) {
+    Front_->Resize(*this, 700, 600);
+    const auto Deadline = Clock::now() + WaitTimeout;
+    while (Clock::now() < Deadline && (Window_.Width != 700 || Window_.Height != 600)) {
+        std::this_thread::sleep_for(50ms);
+        Window_ = Xdo_->Geometry(Main_);
+    }
+    ASSERT_EQ(Window_.Width, 700);
+    ASSERT_EQ(Window_.Height, 600);
+    ASSERT_EQ(Window_.X, rotate3d::FormBounds.Left);
+    ASSERT_EQ(Window_.Y, rotate3d::FormBounds.Top);
+    // Still its own size: the face begins right of and below the white area.
+    ASSERT_TRUE(WaitForArea("resized", CheckWhite));
+    const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/resized_window.png", Window_.X, Window_.Y,
+                                  Window_.Width, Window_.Height);
+    const TPointerPos O = At(TControl::PaintBox1, 0, 0);
+    const rotate3d::TBounds PaintBox = Bounds(TControl::PaintBox1);
+    for (int I = 0; I < PaintBox.Width; I += 48) {
+        EXPECT_NE(Shot.At(O.X + PaintBox.Width, O.Y + I), White) << "the drawing area grew to the right";
+        EXPECT_NE(Shot.At(O.X + I, O.Y + PaintBox.Height), White) << "the drawing area grew downwards";
+    }
+    // The controls answer where they were.
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    Drag(TControl::Panel2, {60, 50}, {60, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 0, 0, 30}));
+}
+
+// An error during a panel drag at distance 0. Shared start of the two tests
+// below: a rectangle, then a left press in "XY" and a move 5 pixels right,
+// which turns about X and fails; returns the box.
+std::string FailInPanelDrag(TSession& S) {
+    S.Keys("Right", 500);
+    if (!S.WaitForTurn("distance0", {{0, 0, 1, 1}, 0, 0, 0, 0})) return "";
+    S.SelectRect(ErrorRect);
+    S.MoveTo(TControl::Panel1, {60, 60});
+    S.Xdo_->Down(1);
+    S.MoveTo(TControl::Panel1, {65, 60});
+    const std::string Box = S.WaitForBox();
+    S.ScreenshotAll("error_box");
+    return Box;
+}
+
+// The box must be reachable, so the pointer is free while it is up; after OK
+// the drag goes on (FRotating holds), confined again.
+TEST_F(Rotate3d, ErrorDuringPanelDragFreesThePointerWhileTheBoxIsUp) {
+    const std::string Box = FailInPanelDrag(*this);
+    ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
+    ASSERT_TRUE(PointerReaches(2, 2)) << "the pointer is trapped in the panel beside the box";
+    ASSERT_TRUE(Answer(Box));
+    // Confining again puts the pointer back into the panel. That jump is not
+    // a move of the user's: were it turned, the same error would come back at
+    // once, after every OK, and the user could never get out.
+    const std::string Again = WaitForBox(2s);
+    EXPECT_TRUE(Again.empty()) << "another box came up after OK, with no move of the user's";
+    if (!Again.empty()) ScreenshotAll("box_again");
+    ASSERT_TRUE(Again.empty() || Answer(Again));
+    ASSERT_TRUE(PointerConfinedTo(ScreenRect(TControl::Panel1))) << "the confinement is not back after OK";
+    EXPECT_TRUE(App_.Alive());
+}
+
+// After OK, with the button still held, the next move in the panel turns from
+// the press again and fails again; the release ends the drag: it frees the
+// pointer and folds the offset into the stored angles.
+TEST_F(Rotate3d, AfterTheBoxTheHeldDragGoesOnAndItsReleaseEndsIt) {
+    const std::string Box = FailInPanelDrag(*this);
+    ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
+    ASSERT_TRUE(Answer(Box));
+    ASSERT_TRUE(PointerConfinedTo(ScreenRect(TControl::Panel1))) << "the confinement is not back after OK";
+    // The pointer now sits where the confinement put it; answer what that reported.
+    for (std::string More = WaitForBox(2s); !More.empty(); More = WaitForBox(2s)) ASSERT_TRUE(Answer(More));
+
+    MoveTo(TControl::Panel1, {70, 60});
+    const std::string Again = WaitForBox();
+    ASSERT_FALSE(Again.empty()) << "the next move with the button held did not report the error again";
+    ASSERT_TRUE(Answer(Again));
+    for (std::string More = WaitForBox(2s); !More.empty(); More = WaitForBox(2s)) ASSERT_TRUE(Answer(More));
+
+    Xdo_->Up(1);
+    ASSERT_TRUE(PointerReaches(2, 2)) << "still confined after the release";
+    // 10 pixels right of the press: 30 degrees about X, shown at the slider's far end.
+    Keys("End");
+    ASSERT_TRUE(WaitForTurn("after_release_end", {ErrorRect, 30, 0, 0, 1000}));
+}
+
 // ---- The right and middle buttons capture nothing -----------------------------
 
 struct TNoCaptureCase {
@@ -296,7 +392,7 @@ TEST_P(NoCapture, DragOutlivesAReleaseOutsideTheDrawingArea) {
     MoveTo(TControl::PaintBox1, Press);
     Xdo_->Down(GetParam().Button);
     // Below the drawing area, on the window's face, where no control is.
-    MoveTo(TControl::PaintBox1, {150, 292});
+    MoveTo(TControl::PaintBox1, {150, Bounds(TControl::PaintBox1).Height + 3});
     // Nothing to wait for when nothing may happen: give the program a moment.
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(CheckDraggedRect(Area("moved_out"), {R.Left, R.Top}, {R.Right, R.Bottom}, TFill::White), "")

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 namespace e2e {
@@ -13,8 +14,6 @@ using iRotate::TRect;
 using rotate3d::TControl;
 
 namespace {
-
-const rotate3d::TBounds PaintBox = rotate3d::BoundsOf(TControl::PaintBox1);
 
 std::string Sanitised(std::string S) {
     for (char& C : S)
@@ -35,16 +34,34 @@ std::string TestDir() {
     return Dir;
 }
 
-std::optional<TPointerPos> FindWhiteArea(const QImage& Shot, int W, int H) {
-    for (int Y = 0; Y + H <= Shot.height(); ++Y)
-        for (int X = 0; X + W <= Shot.width(); ++X) {
+std::optional<TGeometry> FindWhiteArea(const QImage& Shot) {
+    std::optional<TGeometry> Best;
+    for (int Y = 0; Y < Shot.height(); ++Y)
+        for (int X = 0; X < Shot.width(); ++X) {
             if (!WhiteAt(Shot, X, Y) || WhiteAt(Shot, X - 1, Y) || WhiteAt(Shot, X, Y - 1)) continue;
             int Right = X, Down = Y;
             while (WhiteAt(Shot, Right, Y)) ++Right;
             while (WhiteAt(Shot, X, Down)) ++Down;
-            if (Right - X == W && Down - Y == H) return TPointerPos{X, Y};
+            if (Best && (Right - X) * (Down - Y) <= Best->Width * Best->Height) continue;
+            bool Filled = true;  // not a frame's white edge
+            for (int BY = Y; BY < Down && Filled; ++BY)
+                for (int BX = X; BX < Right && Filled; ++BX) Filled = WhiteAt(Shot, BX, BY);
+            if (Filled) Best = TGeometry{X, Y, Right - X, Down - Y};
         }
+    return Best;
+}
+
+std::optional<int> TextHeightFor(int Width, int Height) {
+    const rotate3d::TBounds Design = rotate3d::BoundsOf(TControl::PaintBox1);
+    for (int H = 1; H <= 20 * rotate3d::DesignFontHeight; ++H) {
+        const rotate3d::TBounds B = rotate3d::ScaleBounds(Design, H);
+        if (B.Width == Width && B.Height == Height) return H;
+    }
     return std::nullopt;
+}
+
+void TFrontEnd::Resize(const TSession& S, int Width, int Height) const {
+    S.Xdo_->Do({"windowsize", S.Main_, std::to_string(Width), std::to_string(Height)});
 }
 
 void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, int Scale) {
@@ -68,19 +85,26 @@ void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, int Scale) 
     Window_ = Xdo_->Geometry(Main_);
     ASSERT_GT(Window_.Width, 0);
 
-    // The first paint has happened once the white drawing area shows; where
-    // it lies gives the client origin, whatever frame the platform draws.
-    std::optional<TPointerPos> Found;
-    while (!Found && Clock::now() < Deadline && App_.Alive()) {
+    // The first paint has happened once the white drawing area shows. Its
+    // size gives the layout the program chose for its font, and its place
+    // the client origin, whatever frame the platform draws.
+    std::optional<TGeometry> Found;
+    while (Clock::now() < Deadline && App_.Alive()) {
         const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/start_window.png", Window_.X, Window_.Y,
                                       Window_.Width, Window_.Height, &ShotError_);
-        if (Shot.Valid())
-            Found = FindWhiteArea(Shot.Crop(Window_.X, Window_.Y, Window_.Width, Window_.Height),
-                                  PaintBox.Width * Scale_, PaintBox.Height * Scale_);
-        if (!Found) std::this_thread::sleep_for(50ms);
+        if (Shot.Valid()) Found = FindWhiteArea(Shot.Crop(Window_.X, Window_.Y, Window_.Width, Window_.Height));
+        if (Found && Found->Width % Scale_ == 0 && Found->Height % Scale_ == 0 &&
+            TextHeightFor(Found->Width / Scale_, Found->Height / Scale_))
+            break;
+        std::this_thread::sleep_for(50ms);
     }
-    ASSERT_TRUE(Found) << "no white " << PaintBox.Width << "x" << PaintBox.Height << " drawing area in "
-                       << Dir_ << "/start_window.png " << ShotError_;
+    ASSERT_TRUE(Found) << "no white drawing area in " << Dir_ << "/start_window.png " << ShotError_;
+    const std::optional<int> Height = TextHeightFor(Found->Width / Scale_, Found->Height / Scale_);
+    ASSERT_TRUE(Height) << "the white area of " << Found->Width << "x" << Found->Height
+                        << " is the drawing area at no font height; " << Dir_ << "/start_window.png";
+    TextHeight_ = *Height;
+    for (rotate3d::TControlBounds& C : Layout_) C.Bounds = rotate3d::ScaleBounds(C.Bounds, TextHeight_);
+    const rotate3d::TBounds PaintBox = Bounds(TControl::PaintBox1);
     Client_ = {Window_.X + Found->X - PaintBox.Left * Scale_, Window_.Y + Found->Y - PaintBox.Top * Scale_};
     ASSERT_TRUE(WaitForArea("start", CheckWhite));
 }
@@ -103,12 +127,12 @@ std::string TSession::Log() const {
 }
 
 TPointerPos TSession::At(TControl Control, int X, int Y) const {
-    const rotate3d::TBounds B = rotate3d::BoundsOf(Control);
+    const rotate3d::TBounds B = Bounds(Control);
     return {Client_.X + (B.Left + X) * Scale_, Client_.Y + (B.Top + Y) * Scale_};
 }
 
 TRect TSession::ScreenRect(TControl Control) const {
-    const rotate3d::TBounds B = rotate3d::BoundsOf(Control);
+    const rotate3d::TBounds B = Bounds(Control);
     const TPointerPos O = At(Control, 0, 0);
     return {O.X, O.Y, O.X + B.Width * Scale_, O.Y + B.Height * Scale_};
 }
@@ -132,6 +156,7 @@ QImage TSession::Area(const std::string& Name) {
     const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/" + Name + ".png", Window_.X, Window_.Y,
                                   Window_.Width, Window_.Height, &ShotError_);
     if (!Shot.Valid()) return {};
+    const rotate3d::TBounds PaintBox = Bounds(TControl::PaintBox1);
     const TPointerPos O = At(TControl::PaintBox1, 0, 0);
     if (Scale_ == 1) return Shot.Crop(O.X, O.Y, PaintBox.Width, PaintBox.Height);
     QImage Image(PaintBox.Width, PaintBox.Height, QImage::Format_RGB32);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 
 namespace e2e {
 
+class TSession;
+
 // How one front end is started and what is left to clean up after it.
 class TFrontEnd {
 public:
@@ -26,6 +29,15 @@ public:
     virtual void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale) const = 0;
     // After the program has been stopped.
     virtual void CleanUp() const {}
+    // Resizes the main window to an outer size of Width x Height as its user
+    // would; without a window manager, by asking the X server.
+    virtual void Resize(const TSession& Session, int Width, int Height) const;
+    // The messages of the error boxes shown so far, as the program's output
+    // (LogPath) tells them; none where the front end does not say.
+    virtual std::optional<std::vector<std::string>> BoxMessages(const std::string& Log) const {
+        (void)Log;
+        return std::nullopt;
+    }
 };
 
 // The Qt program built beside these tests.
@@ -46,6 +58,8 @@ public:
 
     std::string Log() const;
 
+    // A control's place in the program's layout.
+    rotate3d::TBounds Bounds(rotate3d::TControl Control) const { return rotate3d::BoundsOf(Control, Layout_); }
     // Screen position of a control's client point.
     TPointerPos At(rotate3d::TControl Control, int X, int Y) const;
     iRotate::TRect ScreenRect(rotate3d::TControl Control) const;
@@ -94,15 +108,22 @@ public:
     std::string Main_;
     TGeometry Window_;
     TPointerPos Client_;  // the main window's client origin on the screen, as measured
+    int TextHeight_ = rotate3d::DesignFontHeight;  // the font's, as the drawing area's size shows it
+    rotate3d::TLayout Layout_ = rotate3d::DesignLayout;  // the controls' places for that font
     QImage LastArea_;
     std::string ShotError_;
 };
 
-// Where the drawing area's white top-left corner lies in Shot: the one white
-// pixel whose white runs right and down are exactly W and H long and with
-// nothing white left of or above it. Before any input that is the drawing
-// area, whatever frame the platform draws around the client area.
-std::optional<TPointerPos> FindWhiteArea(const QImage& Shot, int W, int H);
+// The drawing area in Shot: the largest all-white rectangle whose top-left
+// pixel has nothing white left of or above it, as long and high as the white
+// runs right and down from there. Before any input that is the drawing area,
+// whatever frame the platform draws around the client area.
+std::optional<TGeometry> FindWhiteArea(const QImage& Shot);
+
+// The window font's text height that scales the design layout's drawing area
+// to Width x Height (the layout the program chose for its font); none if no
+// height does.
+std::optional<int> TextHeightFor(int Width, int Height);
 
 // A test's own directory for its screenshots and logs.
 std::string TestDir();

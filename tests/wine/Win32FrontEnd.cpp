@@ -1,0 +1,66 @@
+#include "Win32FrontEnd.h"
+
+#include <sstream>
+
+namespace e2e {
+
+namespace {
+
+// The Wine environment of every program here: the tests' own prefix. The
+// msgbox trace is the one way to read a message box's text from outside.
+std::vector<std::string> WineEnv() {
+    return {"WINEPREFIX=" WINE_PREFIX, "WINEARCH=win32", "WINEDEBUG=-all,trace+msgbox",
+            "WINEDLLOVERRIDES=mscoree,mshtml="};
+}
+
+class TWin32FrontEnd final : public TFrontEnd {
+public:
+    std::string Name() const override { return "rotate3d.exe"; }
+
+    void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale) const override {
+        EXPECT_EQ(Scale, 1) << "Wine is not scaled here";
+        std::vector<std::string> Env = WineEnv();
+        Env.push_back("DISPLAY=" + Display);
+        App.Start({"wine", ROTATE3D_WIN32_EXE}, Env, LogPath);
+    }
+
+    // One test at a time uses the prefix: its server goes with the test, and
+    // with it the services Wine started on that test's display.
+    void CleanUp() const override {
+        Run({"wineserver", "-k"}, "", WaitTimeout, WineEnv());
+        Run({"wineserver", "-w"}, "", WaitTimeout, WineEnv());
+    }
+
+    // Wine draws the frame of an unmanaged window itself and sizes it by its
+    // own drag loop: the bottom-right corner dragged out with the mouse.
+    void Resize(const TSession& S, int Width, int Height) const override {
+        const TGeometry W = S.Xdo_->Geometry(S.Main_);
+        S.Xdo_->MoveTo(W.X + W.Width - 1, W.Y + W.Height - 1);
+        S.Xdo_->Down(1);
+        S.Xdo_->MoveTo(W.X + Width - 1, W.Y + Height - 1);
+        S.Xdo_->Up(1);
+    }
+
+    // trace:msgbox:MSGBOX_OnInit L"Floating point division by zero."
+    std::optional<std::vector<std::string>> BoxMessages(const std::string& Log) const override {
+        std::vector<std::string> Said;
+        std::istringstream In(Log);
+        const std::string Mark = "MSGBOX_OnInit L\"";
+        for (std::string Line; std::getline(In, Line);) {
+            const size_t At = Line.find(Mark);
+            if (At == std::string::npos) continue;
+            const std::string Text = Line.substr(At + Mark.size());
+            Said.push_back(Text.substr(0, Text.rfind('"')));
+        }
+        return Said;
+    }
+};
+
+}  // namespace
+
+const TFrontEnd& Win32FrontEnd() {
+    static const TWin32FrontEnd Front;
+    return Front;
+}
+
+}  // namespace e2e
