@@ -7,6 +7,7 @@
 // seed in use is printed, and the stream is saved as an xdotool script.
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -71,10 +72,30 @@ protected:
         return Result;
     }
 
-    // Answers every box that has come up, with Return, as a user would; then
-    // steps the slider once, off the distance 0 that may have caused it:
-    // otherwise, with a panel drag still held, the next move would only fail
-    // again. Returns how many boxes there were.
+    bool AnyUp(const std::vector<std::string>& Boxes) const {
+        const std::vector<std::string> Up = OpenBoxes();
+        return std::any_of(Boxes.begin(), Boxes.end(),
+                           [&](const std::string& B) { return std::find(Up.begin(), Up.end(), B) != Up.end(); });
+    }
+
+    // The pointer moves out to (2, 2) while Box is up. A box that a key of
+    // the stream answered meanwhile (after which a panel drag confines the
+    // pointer again) shows nothing either way.
+    bool PointerFreeWhileUp(const std::string& Box) {
+        const auto Deadline = Clock::now() + WaitTimeout;
+        for (;;) {
+            Xdo_->MoveTo(2, 2);
+            const TPointerPos P = Xdo_->Pointer();
+            if ((P.X == 2 && P.Y == 2) || !AnyUp({Box})) return true;
+            if (Clock::now() > Deadline) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+
+    // Answers every box that has come up, with Return, as a user would; once
+    // they have gone, steps the slider once, off the distance 0 that may have
+    // caused them: otherwise, with a panel drag still held, the next move
+    // would only fail again. Returns how many boxes there were.
     int AnswerBoxes() {
         std::set<std::string> Answered;
         for (int Round = 0; Round < 100; ++Round) {
@@ -82,13 +103,15 @@ protected:
             const std::vector<std::string> Up = OpenBoxes();
             if (Up.empty()) return static_cast<int>(Answered.size());
             if (Answered.empty()) ScreenshotAll("first_box");
-            EXPECT_TRUE(PointerReaches(2, 2)) << "the pointer is held while an error box is up";
-            // Not through TXdo: a key of the stream may have closed the box meanwhile.
             for (const std::string& Box : Up) {
+                EXPECT_TRUE(PointerFreeWhileUp(Box)) << "the pointer is held while an error box is up";
+                // Not through TXdo: a key of the stream may have closed the box meanwhile.
                 e2e::Run({XDOTOOL_PROGRAM, "windowfocus", "--sync", Box, "key", "Return"}, Server_->Display());
                 Answered.insert(Box);
             }
-            Keys("Page_Down");
+            const auto Deadline = Clock::now() + WaitTimeout;
+            while (AnyUp(Up) && Clock::now() < Deadline) std::this_thread::sleep_for(50ms);
+            if (OpenBoxes().empty()) Keys("Page_Down");
         }
         ADD_FAILURE() << "error boxes keep coming: " << Answered.size() << " answered";
         return static_cast<int>(Answered.size());
