@@ -1,6 +1,7 @@
 #include "QtBitmap.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QPolygon>
 
@@ -20,12 +21,20 @@ QPolygon ToQPolygon(const TPointArray& Points) {
 
 }  // namespace
 
-TQtCanvas::TQtCanvas(QImage& Image) : Image_(Image), Painter_(&Image) {
+TQtCanvas::TQtCanvas(QImage& Image)
+    : Image_(Image),
+      Bits_(reinterpret_cast<QRgb*>(Image.bits())),
+      PixelsPerLine_(Image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+      Painter_(&Image) {
     // One pixel, aliased: the pen and the fills land on whole pixels.
     Painter_.setRenderHint(QPainter::Antialiasing, false);
     Painter_.setPen(QPen(PenColor, 0, Qt::SolidLine));
     // Pattern brushes then paint only their lines.
     Painter_.setBackgroundMode(Qt::TransparentMode);
+    // The same pixels as no clip at all, but with a clip rectangle set the
+    // raster engine draws a cosmetic pen's pixels straight into the image,
+    // several times quicker than through its span functions.
+    Painter_.setClipRect(QRect(0, 0, Image.width(), Image.height()));
 }
 
 QBrush TQtCanvas::CurrentBrush() const {
@@ -44,29 +53,62 @@ void TQtCanvas::Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, c
                       Brush);
 }
 
-void TQtCanvas::FillRect(const TRect& R) { Fill(R.Left, R.Top, R.Right, R.Bottom, CurrentBrush()); }
+void TQtCanvas::Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Color) {
+    Left = std::max<int64_t>(Left, 0);
+    Top = std::max<int64_t>(Top, 0);
+    Right = std::min<int64_t>(Right, Image_.width());
+    Bottom = std::min<int64_t>(Bottom, Image_.height());
+    if (Left >= Right || Top >= Bottom) return;
+    const QRgb Pixel = qRgb(Color.R, Color.G, Color.B);
+    if (Pixel == 0xFFFFFFFFu && Right - Left == PixelsPerLine_) {
+        // Whole lines in white, as every redraw's clear is: its four bytes
+        // are alike, so one memset, as quick as filling memory gets.
+        std::memset(Bits_ + Top * PixelsPerLine_, 0xFF,
+                    static_cast<size_t>((Bottom - Top) * PixelsPerLine_) * sizeof(QRgb));
+        return;
+    }
+    if (Right - Left == 1) {
+        // QPainter fills a rectangle a row at a time, with a call per row:
+        // slow for the one-pixel columns of a frame drawn on every mouse
+        // move. An opaque colour needs no blending, so they are written here.
+        for (QRgb* P = Bits_ + Top * PixelsPerLine_ + Left; P < Bits_ + Bottom * PixelsPerLine_; P += PixelsPerLine_)
+            *P = Pixel;
+        return;
+    }
+    Painter_.fillRect(QRect(static_cast<int>(Left), static_cast<int>(Top), static_cast<int>(Right - Left),
+                            static_cast<int>(Bottom - Top)),
+                      ToQColor(Color));
+}
+
+void TQtCanvas::FillRect(const TRect& R) {
+    if (Brush.Style == TBrushStyle::bsSolid)
+        Fill(R.Left, R.Top, R.Right, R.Bottom, Brush.Color);
+    else
+        Fill(R.Left, R.Top, R.Right, R.Bottom, CurrentBrush());
+}
 
 void TQtCanvas::Rectangle(const TRect& R) {
     // Corners in either order give the same rectangle; an empty area draws nothing.
     const int64_t L = std::min(R.Left, R.Right), Rt = std::max(R.Left, R.Right);
     const int64_t T = std::min(R.Top, R.Bottom), B = std::max(R.Top, R.Bottom);
     if (L == Rt || T == B) return;
-    Fill(L + 1, T + 1, Rt - 1, B - 1, CurrentBrush());
-    const QBrush Pen(PenColor);
-    Fill(L, T, Rt, T + 1, Pen);
-    Fill(L, B - 1, Rt, B, Pen);
-    Fill(L, T, L + 1, B, Pen);
-    Fill(Rt - 1, T, Rt, B, Pen);
+    if (Brush.Style == TBrushStyle::bsSolid)
+        Fill(L + 1, T + 1, Rt - 1, B - 1, Brush.Color);
+    else
+        Fill(L + 1, T + 1, Rt - 1, B - 1, CurrentBrush());
+    Fill(L, T, Rt, T + 1, clBlack);
+    Fill(L, B - 1, Rt, B, clBlack);
+    Fill(L, T, L + 1, B, clBlack);
+    Fill(Rt - 1, T, Rt, B, clBlack);
 }
 
 void TQtCanvas::FrameRect(const TRect& R) {
     if (R.Left >= R.Right || R.Top >= R.Bottom) return;
-    const QBrush Frame(ToQColor(Brush.Color));
     const int64_t L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
-    Fill(L, T, Rt, T + 1, Frame);
-    Fill(L, B - 1, Rt, B, Frame);
-    Fill(L, T, L + 1, B, Frame);
-    Fill(Rt - 1, T, Rt, B, Frame);
+    Fill(L, T, Rt, T + 1, Brush.Color);
+    Fill(L, B - 1, Rt, B, Brush.Color);
+    Fill(L, T, L + 1, B, Brush.Color);
+    Fill(Rt - 1, T, Rt, B, Brush.Color);
 }
 
 void TQtCanvas::Polyline(const TPointArray& Points) {
@@ -75,7 +117,8 @@ void TQtCanvas::Polyline(const TPointArray& Points) {
 }
 
 void TQtCanvas::Polygon(const TPointArray& Points) {
-    Painter_.setBrush(CurrentBrush());
+    // A new brush has the engine set its fill up again at the next draw.
+    if (const QBrush B = CurrentBrush(); Painter_.brush() != B) Painter_.setBrush(B);
     Painter_.drawPolygon(ToQPolygon(Points), Qt::OddEvenFill);
 }
 

@@ -24,9 +24,14 @@ private:
     // Fills the part of [Left, Right) x [Top, Bottom) that lies on the image
     // with Brush; coordinates may be anywhere in the 32-bit range.
     void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, const QBrush& Brush);
+    // The same with one opaque colour.
+    void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Color);
     QBrush CurrentBrush() const;
 
     QImage& Image_;
+    // The pixels the painter paints on, taken before it starts.
+    QRgb* const Bits_;
+    const qsizetype PixelsPerLine_;
     QPainter Painter_;
 };
 
