@@ -46,6 +46,13 @@ long long CpuNanoseconds(pid_t Pid) {
 
 class Stress : public Rotate3d {
 protected:
+    void SetUp() override {
+        // Qt tells of X errors only in the debug output of its xcb category;
+        // the program inherits this from here.
+        setenv("QT_LOGGING_RULES", "qt.qpa.xcb.debug=true", 1);
+        Rotate3d::SetUp();
+    }
+
     // Until the program has used no CPU for a while: it has handled what
     // reached it, or sits in an error box. Only paces the stream, so a
     // program that never settles is not a failure here.
