@@ -222,7 +222,8 @@ IROTATE_INLINE bool TransformQuick(const TRect& R, long double Distance, const T
         const long double Bq = E / Z2 + 1;
         const long double X = X3 / A + CX / Bq;
         const long double Y = Y3 / A + CY / Bq;
-        Ok &= Finite(A) & Finite(Bq) & Finite(X) & Finite(Y);
+        // Finite only if all four are: an infinity or a NaN carries through.
+        Ok &= Finite(A + Bq + X + Y);
         Emit(I, X, Y);
     }
     return Ok;
@@ -344,7 +345,8 @@ void DrawRotatedRect(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long d
     TPointArray Pixels(5);
     bool Fits = true;
     const bool Ok = TransformQuick(R, Distance, AX, AY, AZ, [&](size_t I, long double X, long double Y) {
-        Fits &= RoundQuick(Y, Pixels[I].Y) & RoundQuick(X, Pixels[I].X);
+        Fits &= RoundQuick(Y, Pixels[I].Y);
+        Fits &= RoundQuick(X, Pixels[I].X);
     });
     if (Ok && Fits && Mode < DrawProcs.size()) [[likely]] {
         // The closing point repeats the first corner's operations, so it is the first corner.
@@ -366,7 +368,8 @@ TRect RotatedRectBounds(const TRect& R, long double AngleX, long double AngleY, 
     double Xs[4], Ys[4];
     bool Fits = true;
     const bool Ok = TransformQuick(R, Distance, AX, AY, AZ, [&](size_t I, long double X, long double Y) {
-        Fits &= ToDoubleQuick(X, Xs[I]) & ToDoubleQuick(Y, Ys[I]);
+        Fits &= ToDoubleQuick(X, Xs[I]);
+        Fits &= ToDoubleQuick(Y, Ys[I]);
     });
     if (!(Ok && Fits)) [[unlikely]] {
         const TOutline O = Transform(R, /*Closed=*/false, Distance, AX, AY, AZ);
