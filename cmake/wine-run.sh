@@ -4,13 +4,21 @@
 # found from the program's path, created once and reused; WINEPREFIX set in
 # the environment wins. Without a display it runs in a private Xvfb, since
 # user32 windows need one.
+#   wine-run.sh <program.exe> [arguments]
+#   wine-run.sh --init <a path in the build tree>   only makes the prefix
 set -euo pipefail
 
+init_only=
+if [ "$1" = --init ]; then
+  init_only=1
+  shift
+fi
 program=$1
 shift
 
 if [ -z "${WINEPREFIX:-}" ]; then
   dir=$(cd "$(dirname "$program")" && pwd)
+  [ -d "$program" ] && dir=$(cd "$program" && pwd)
   while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
   [ -f "$dir/CMakeCache.txt" ] || { echo "wine-run.sh: $program is not in a build tree" >&2; exit 2; }
   export WINEPREFIX=$dir/wineprefix
@@ -41,10 +49,17 @@ ready=$WINEPREFIX/.rotate3d-prefix-2
     touch "$ready"
   fi
 ) 9>"$WINEPREFIX.lock"
+[ -z "$init_only" ] || exit 0
 
 # A wine server kept a few seconds past its last program: starting one with
 # its services costs seconds, and CTest runs one program per test.
-wineserver -p 10 </dev/null >/dev/null 2>&1 || true
+# The first program started on a new server also starts Wine's services,
+# which inherit its output and hold it open as long as the server lives; a
+# caller reading that output (CTest) would wait for them. They start here,
+# on a throwaway program, with nothing to hold. (Status 2: one was running.)
+if wineserver -p 10 </dev/null >/dev/null 2>&1; then
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+fi
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s '-screen 0 1024x768x24' wine "$program" "$@"
