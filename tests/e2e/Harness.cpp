@@ -284,8 +284,13 @@ bool CloseWindow(const std::string& Display, const std::string& Window) {
         E.data.data32[0] = Atom(C, "WM_DELETE_WINDOW");
         E.data.data32[1] = XCB_CURRENT_TIME;
         if (E.type != XCB_ATOM_NONE && E.data.data32[0] != XCB_ATOM_NONE) {
-            xcb_send_event(C, 0, E.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&E));
-            Sent = xcb_flush(C) > 0;
+            // Checked, so that the server has handled the request before the
+            // connection goes: sent unchecked, it was lost now and then on a
+            // loaded machine, whatever program the window was of.
+            xcb_generic_error_t* Error = xcb_request_check(
+                C, xcb_send_event_checked(C, 0, E.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&E)));
+            Sent = Error == nullptr;
+            std::free(Error);
         }
     }
     xcb_disconnect(C);

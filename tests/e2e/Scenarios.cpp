@@ -32,6 +32,22 @@ TEST_F(Rotate3d, StartsAtItsPlaceWithCaptionAndWhiteDrawingArea) {
     EXPECT_EQ(CheckWhite(LastArea_), "");
 }
 
+// Closing the main window (a window manager's close request) ends the message
+// loop and the program with status 0; under the sanitizers a leak would show
+// in that status.
+TEST_F(Rotate3d, ClosingTheWindowEndsTheProgram) {
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    Drag(TControl::Panel1, {40, 60}, {50, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 30, 0, 0}));
+    ASSERT_TRUE(CloseWindow(Server_->Display(), Main_));
+    const auto Deadline = Clock::now() + WaitTimeout;
+    while (Clock::now() < Deadline && App_.Alive()) std::this_thread::sleep_for(50ms);
+    if (App_.Alive()) ScreenshotAll("still_running");
+    ASSERT_FALSE(App_.Alive()) << "still running after its window was closed";
+    EXPECT_EQ(App_.HowItEnded(), "exited with status 0") << Log();
+}
+
 // ---- Rectangle selection ------------------------------------------------------
 
 struct TSelectCase {

@@ -1,5 +1,5 @@
-// What only the Qt program does or needs: its closing and a scaled screen.
-// The scenarios every front end shares are in Scenarios.cpp.
+// What only the Qt program does: a scaled screen. The scenarios every front
+// end shares are in Scenarios.cpp.
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -18,29 +18,6 @@ namespace {
 using iRotate::TPoint;
 using iRotate::TRect;
 using rotate3d::TControl;
-
-// Closing the main window ends the message loop and the program, cleanly
-// (under the sanitizers a leak would show in the exit status).
-// Disabled: on a loaded machine Qt without a window manager ignores every
-// close request now and then, a bare QWidget as much as this program (6 of 8
-// never closed with two cores busy), so the test cannot be trusted in CI. It
-// passes on an idle machine: --gtest_also_run_disabled_tests.
-TEST_F(Rotate3d, DISABLED_ClosingTheWindowEndsTheProgram) {
-    const TRect R{50, 60, 230, 210};
-    SelectRect(R);
-    Drag(TControl::Panel1, {40, 60}, {50, 60});
-    ASSERT_TRUE(WaitForTurn("turned", {R, 30, 0, 0}));
-    // Even idle, Qt without a window manager now and then lets a close request
-    // go by, so it is asked again until it goes.
-    const auto Deadline = Clock::now() + WaitTimeout;
-    while (Clock::now() < Deadline && App_.Alive()) {
-        ASSERT_TRUE(CloseWindow(Server_->Display(), Main_));
-        const auto Ask = Clock::now() + 2s;
-        while (Clock::now() < Ask && App_.Alive()) std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_FALSE(App_.Alive()) << "still running after its window was closed";
-    EXPECT_EQ(App_.HowItEnded(), "exited with status 0") << Log();
-}
 
 // ---- A high-DPI screen ------------------------------------------------------------
 
