@@ -2,7 +2,7 @@
 # Runs a cross-built Windows program under Wine: CTest's emulator for the
 # win32 build. The Wine prefix is the build tree's own (<build>/wineprefix),
 # found from the program's path, created once and reused; WINEPREFIX set in
-# the environment wins. Without a display it runs in a private Xvfb, since
+# the environment wins, and ROTATE3D_WINE_DPI sets a new prefix's screen. Without a display it runs in a private Xvfb, since
 # user32 windows need one.
 #   wine-run.sh <program.exe> [arguments]
 #   wine-run.sh --init <a path in the build tree>   only makes the prefix
@@ -45,6 +45,10 @@ ready=$WINEPREFIX/.rotate3d-prefix-2
     printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF"="Ume P Gothic"\r\n' \
       | iconv -f UTF-8 -t UTF-16 >"$WINEPREFIX/face.reg"
     wine regedit /S "$(winepath -w "$WINEPREFIX/face.reg")" >/dev/null 2>&1
+    # A screen of other than 96 pixels per inch, for the tests of the scaling.
+    if [ -n "${ROTATE3D_WINE_DPI:-}" ]; then
+      wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ROTATE3D_WINE_DPI" /f >/dev/null 2>&1
+    fi
     wineserver -w
     touch "$ready"
   fi

@@ -159,6 +159,34 @@ TEST_F(FormWindowTest, StartsAtItsPlaceWithItsControlsAndAWhiteBackBuffer) {
     EXPECT_TRUE(Reports.empty());
 }
 
+// The face's text measures its height (as MS P Gothic's does, and the face
+// the test prefixes map it to): 12 pixels at 96 per inch, 18 at 144.
+TEST_F(FormWindowTest, LayoutFollowsTheScreenThenTheMeasuredText) {
+    const TFormFont& Font = Window.Font();
+    const HDC Screen = GetDC(nullptr);
+    const int32_t PixelsPerInch = GetDeviceCaps(Screen, LOGPIXELSY);
+    ReleaseDC(nullptr, Screen);
+    RecordProperty("PixelsPerInch", PixelsPerInch);
+    ASSERT_EQ(Font.PixelsPerInch(), PixelsPerInch);
+
+    LOGFONTW Asked{};
+    GetObjectW(Font.Handle(), sizeof(Asked), &Asked);
+    EXPECT_EQ(Asked.lfHeight, -::MulDiv(12, PixelsPerInch, 96));
+    EXPECT_EQ(Asked.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_STREQ(Asked.lfFaceName, L"ＭＳ Ｐゴシック");
+    EXPECT_EQ(Font.TextHeight(), ::MulDiv(12, PixelsPerInch, 96));
+
+    if (PixelsPerInch == 144) {
+        EXPECT_EQ(PaintBox, (RECT{12, 12, 446, 446}));
+    } else if (PixelsPerInch == 96) {
+        EXPECT_EQ(PaintBox, (RECT{8, 8, 297, 297}));
+    }
+    for (const TControlBounds& C : DesignLayout) {
+        const TBounds B = ScaleBounds(C.Bounds, Font.TextHeight());
+        EXPECT_EQ(Window.Bounds(C.Control), (RECT{B.Left, B.Top, B.Left + B.Width, B.Top + B.Height}));
+    }
+}
+
 TEST_F(FormWindowTest, TrackBarHasItsRangeStepsTicksAndThumb) {
     EXPECT_EQ(TrackBar(TBM_GETRANGEMIN), -1000);
     EXPECT_EQ(TrackBar(TBM_GETRANGEMAX), 1000);
