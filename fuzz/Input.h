@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -184,8 +185,8 @@ void EvilPoint(IO& Io, TPoint3D& P) {
     EvilReal(Io, P.Z);
 }
 
-// The layout. Nice and Mode bits that cannot be read as written (a mode byte
-// of 16 or more) are avoided by the writer.
+// The layout. The writer keeps to values the reader gives back as they were:
+// whole and half values within the nice ranges, and mode bytes below 16.
 template <class IO>
 void Transfer(IO& Io, TInput& In) {
     int32_t* const Edges[] = {&In.R.Left, &In.R.Top, &In.R.Right, &In.R.Bottom};
