@@ -227,6 +227,7 @@ TEST_F(FormWindowTest, LeftPressOnTheDrawingAreaCapturesItsMovesAndRelease) {
 TEST_F(FormWindowTest, RightAndMiddlePressesCaptureNothing) {
     for (auto [Down, Up] : {std::pair{WM_RBUTTONDOWN, WM_RBUTTONUP}, std::pair{WM_MBUTTONDOWN, WM_MBUTTONUP}}) {
         SCOPED_TRACE(Down);
+        // A click wipes the last round's outline (it draws none of its own).
         ToPaintBox(WM_LBUTTONDOWN, 0, 0);
         ToPaintBox(WM_LBUTTONUP, 0, 0);
         ToPaintBox(Down, 50, 50);
