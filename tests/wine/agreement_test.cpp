@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <cstdio>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +48,15 @@ std::function<void(TSession&)> Key(const char* K, int Repeat = 1) {
     return [=](TSession& S) { S.Keys(K, Repeat); };
 }
 
+std::string ColourName(QRgb C) {
+    switch (C & 0xFFFFFFu) {
+        case White: return "white";
+        case Black: return "black";
+        case Blue: return "blue";
+        default: return "other";
+    }
+}
+
 // Runs the steps on one front end; the drawing area after each, once it shows what it should.
 std::vector<QImage> Pictures(const TFrontEnd& Front, const std::vector<TStep>& Steps) {
     TSession S;
@@ -85,6 +94,7 @@ TEST(Agreement, QtAndWin32DrawTheSameBackBuffer) {
     for (size_t I = 0; I < Steps.size(); ++I) {
         const QImage &A = Qt[I], &B = Win32[I];
         const int W = std::min(A.width(), B.width()), H = std::min(A.height(), B.height());
+        std::map<std::string, int> Kinds;
         int Differ = 0, OffEdge = 0;
         double Farthest = 0;
         std::string Where;
@@ -97,6 +107,7 @@ TEST(Agreement, QtAndWin32DrawTheSameBackBuffer) {
                 if ((C & 0xFFFFFFu) == (B.pixel(X, Y) & 0xFFFFFFu)) continue;
                 Diff.setPixel(X, Y, qRgb(255, 0, 0));
                 ++Differ;
+                ++Kinds[ColourName(C) + " in Qt, " + ColourName(B.pixel(X, Y)) + " in Win32"];
                 const double D = EdgeDistance(X, Y, Steps[I].Polygon);
                 Farthest = std::max(Farthest, D);
                 if (D > 1.0 && ++OffEdge <= 8)
@@ -104,7 +115,9 @@ TEST(Agreement, QtAndWin32DrawTheSameBackBuffer) {
             }
         Diff.save(QString::fromStdString(TestDir() + "/diff_" + Steps[I].Name + ".png"));
         std::cout << Steps[I].Name << ": " << Differ << " of " << W * H << " pixels differ, the farthest "
-                  << (Differ ? Farthest : 0.0) << " from a polygon edge\n";
+                  << (Differ ? Farthest : 0.0) << " from a polygon edge";
+        for (const auto& [Kind, N] : Kinds) std::cout << "; " << N << " " << Kind;
+        std::cout << "\n";
         EXPECT_EQ(OffEdge, 0) << Steps[I].Name << ": pixels that differ more than a pixel away from every polygon edge:"
                               << Where << "; see the screenshots in " << TestDir();
     }
