@@ -55,13 +55,14 @@ ready=$WINEPREFIX/.rotate3d-prefix-2
 ) 9>"$WINEPREFIX.lock"
 [ -z "$init_only" ] || exit 0
 
-# A wine server kept a few seconds past its last program: starting one with
-# its services costs seconds, and CTest runs one program per test.
+# A wine server kept ten seconds past its last program (-p10, no space: a
+# bare -p keeps it for ever): starting one with its services costs seconds,
+# and CTest runs one program per test.
 # The first program started on a new server also starts Wine's services,
 # which inherit its output and hold it open as long as the server lives; a
 # caller reading that output (CTest) would wait for them. They start here,
 # on a throwaway program, with nothing to hold. (Status 2: one was running.)
-if wineserver -p 10 </dev/null >/dev/null 2>&1; then
+if wineserver -p10 </dev/null >/dev/null 2>&1; then
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 fi
 
