@@ -4,6 +4,7 @@
 // distance the input produces.
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +31,10 @@ TEST_F(Rotate3d, StartsAtItsPlaceWithCaptionAndWhiteDrawingArea) {
     EXPECT_EQ(Window_.Height, rotate3d::FormBounds.Height);
     EXPECT_EQ(Xdo_->Name(Main_), "rotate3d");
     EXPECT_EQ(CheckWhite(LastArea_), "");
+    // The window font measures its design height here, so nothing is scaled.
+    EXPECT_EQ(TextHeight_, rotate3d::DesignFontHeight) << "the layout is scaled for the font's height";
+    std::cout << Front_->Name() << ": client area at (" << Client_.X - Window_.X << ", " << Client_.Y - Window_.Y
+              << ") in the window, font " << TextHeight_ << " pixels high\n";
 }
 
 // Closing the main window (a window manager's close request) ends the message
