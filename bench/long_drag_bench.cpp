@@ -18,9 +18,7 @@
 
 #include <unistd.h>
 
-#include "Form1.h"
-#include "Layout.h"
-#include "QtBitmap.h"
+#include "QuietHost.h"
 
 namespace {
 
@@ -48,22 +46,6 @@ void operator delete(void* P, std::size_t) noexcept { operator delete(P); }
 namespace {
 
 using namespace rotate3d;
-
-class TQuietHost final : public TFormHost {
-public:
-    std::string ExecutablePath() const override { return "rotate3d"; }
-    void SetCaption(const std::string&) override {}
-    std::unique_ptr<TBitmap> CreateBitmap(int32_t W, int32_t H) override { return std::make_unique<TQtBitmap>(W, H); }
-    TRect ClientRect(TControl C) const override {
-        const TBounds B = BoundsOf(C);
-        return {0, 0, B.Width, B.Height};
-    }
-    TPoint ClientOrigin(TControl) const override { return {0, 0}; }
-    void RepaintPaintBox() override {}
-    void BitBlt(int32_t, int32_t, const TBitmap&) override {}
-    int32_t TrackBarPosition() const override { return -500; }
-    void ClipCursor(const TRect*) override {}
-};
 
 long ResidentKiB() {
     long Pages = 0, Resident = 0;
