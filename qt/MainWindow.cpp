@@ -137,12 +137,15 @@ void TMainWindow::PaintPaintBox(QPainter& Painter) {
 
 void TMainWindow::RouteMouse(const QMouseEvent& Event) {
     const QPoint Global = Event.globalPosition().toPoint();
+    const bool Move = Event.type() == QEvent::MouseMove;
+    if (Move && Reported_ && Reported_->Time == Event.timestamp() && Reported_->At == Global) return;
     if (RestoredAt_) {
-        if (Event.type() == QEvent::MouseMove && Global == *RestoredAt_) return;
+        if (Move && Global == *RestoredAt_) return;
         RestoredAt_.reset();
     }
     const QPoint P = mapFromGlobal(Global);
     const TPoint At{P.x(), P.y()};
+    Routing_ = TEventStamp{Event.timestamp(), Global};
     Guarded([&] {
         switch (Event.type()) {
             case QEvent::MouseButtonPress:
@@ -156,6 +159,7 @@ void TMainWindow::RouteMouse(const QMouseEvent& Event) {
                 break;
         }
     });
+    Routing_.reset();
 }
 
 // Watching the top-level QWindow sees every mouse event of the window before
@@ -238,6 +242,7 @@ void TMainWindow::FreeCursor() { CursorClip_.Release(); }
 void TMainWindow::ShowErrorBox(const std::string& Text) {
     QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_)),
                     QString::fromStdString(Text), QMessageBox::Ok, this);
+    Reported_ = Routing_;
     Box.exec();
 }
 

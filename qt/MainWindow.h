@@ -97,6 +97,15 @@ private:
     std::optional<TRect> LastClip_;
     // Where the restored confinement left the pointer, until it moves on.
     std::optional<QPoint> RestoredAt_;
+    // A mouse event by its time stamp and place.
+    struct TEventStamp {
+        quint64 Time;
+        QPoint At;
+    };
+    // The event being routed, and the one whose handler raised the last error
+    // report: Qt may hand a failed move to the window again once the box has
+    // gone, and turning on it would only raise the same error again.
+    std::optional<TEventStamp> Routing_, Reported_;
     bool FormDestroyed_ = false;
     bool OuterSizeFitted_ = false;
 

@@ -1,5 +1,6 @@
-// What only the Qt program does: a scaled screen. The scenarios every front
-// end shares are in Scenarios.cpp.
+// What only the Qt program does: a scaled screen, and the move Qt hands on
+// once more after an error box. The scenarios every front end shares are in
+// Scenarios.cpp.
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -60,6 +61,28 @@ TEST_F(Scaled, ConfinementCoversThePanel) {
     ASSERT_TRUE(PointerReaches(2, 2)) << "still confined after the release";
 }
 
+// ---- The failed move handed on again --------------------------------------------
+
+// A press in a panel at distance 0, a move that fails, the release and a move
+// off the window, all queued before the box is up: once the box has gone, Qt
+// hands the window that failed move again (same time stamp, same place). It
+// is no move of the user's; were it turned, the same error would come back
+// after every OK, for ever.
+TEST_F(Rotate3d, TheFailedMoveHandedOnAgainAfterOkBringsNoBox) {
+    Keys("Right", 500);
+    ASSERT_TRUE(WaitForTurn("distance0", {{0, 0, 1, 1}, 0, 0, 0, 0}));
+    SelectRect({40, 190, 240, 270});
+    const TPointerPos P = At(TControl::Panel1, 60, 60);
+    const auto S = [](int V) { return std::to_string(V); };
+    Xdo_->Do({"mousemove", S(P.X), S(P.Y), "mousedown", "1", "mousemove", S(P.X + 2), S(P.Y - 5), "mouseup", "1",
+              "mousemove", "1000", "900"});
+    const std::string Box = WaitForBox();
+    ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
+    ASSERT_TRUE(Answer(Box));
+    const std::string Again = WaitForBox(2s);
+    EXPECT_TRUE(Again.empty()) << "another box came up after OK, with no move of the user's";
+    if (!Again.empty()) ScreenshotAll("box_again");
+}
 
 }  // namespace
 }  // namespace e2e
