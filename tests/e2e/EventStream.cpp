@@ -69,6 +69,10 @@ private:
                     return P;
             }
         }
+        return OffTheWindow();
+    }
+
+    TPos OffTheWindow() {
         for (;;) {
             const TPos P = Dice_.In(T_.Screen);
             if (!Inside(T_.Window, P)) return P;
@@ -177,6 +181,7 @@ private:
             Down(Button);
             for (int N = Dice_.Between(2, 10); N > 0; --N) Move({P.X + N * (Dice_.Chance(50) ? 1 : -1), P.Y});
             Up(Button);
+            Move(OffTheWindow());  // the hand moves on before the box is up
         } else if (Way == 2) {
             const TPos P = Dice_.In(Shrunk(T_.PaintBox, 40));
             Move(P);

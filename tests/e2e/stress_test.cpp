@@ -105,7 +105,7 @@ protected:
     // would only fail again. Returns how many boxes there were.
     int AnswerBoxes() {
         std::set<std::string> Answered;
-        for (int Round = 0; Round < 100; ++Round) {
+        for (int Round = 0; Round < 20; ++Round) {
             Settle();
             const std::vector<std::string> Up = OpenBoxes();
             if (Up.empty()) return static_cast<int>(Answered.size());
@@ -150,6 +150,8 @@ TEST_F(Stress, LongRandomInputThenACorrectPictureAndAFreePointerAfterAKill) {
         Boxes += AnswerBoxes();
         ASSERT_TRUE(App_.Alive()) << "rotate3d " << App_.HowItEnded() << " after " << Sent << " events (line "
                                   << N + 1 << " of " << Script << ")";
+        // Whatever went wrong leaves a state the rest of the stream would only blur.
+        ASSERT_FALSE(HasFailure()) << "after " << Sent << " events (line " << N + 1 << " of " << Script << ")";
     }
     std::cout << Sent << " events in " << Stream.size() << " batches, " << Boxes << " error boxes answered, "
               << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - Start).count() << " s; rotate3d's main thread used "
