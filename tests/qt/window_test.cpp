@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QtMath>
@@ -559,6 +560,35 @@ TEST_F(ErrorReportTest, AfterAPanelErrorAReleaseOffThePanelLeavesTheDragOn) {
     Release(Qt::RightButton, OnPanel1(60, 60));
     EXPECT_FALSE(Form().Rotating());
     EXPECT_FALSE(Window->CursorClip().Current());
+}
+
+// Once the box has gone, Qt may hand the window the move that failed again:
+// the same time stamp, the same place. That is no move of the user's and
+// raises nothing; a later move at the same place is one, and fails again.
+TEST_F(ErrorReportTest, TheFailedMoveHandedOnAgainRaisesNoBox) {
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
+    Window->TrackBar()->setValue(0);
+    Press(Qt::LeftButton, OnPanel1(60, 60));
+    const QPoint At = OnPanel1(70, 60);
+    const auto MoveStamped = [&](quint64 Time) {
+        QMouseEvent Move(QEvent::MouseMove, At, Window->mapToGlobal(At), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        Move.setTimestamp(Time);
+        QCoreApplication::sendEvent(Handle(), &Move);
+    };
+    TBoxSeen Seen;
+    AnswerNextBox(Seen);
+    MoveStamped(5000);
+    ASSERT_TRUE(Seen.Shown);
+    TBoxSeen Again;
+    AnswerNextBox(Again);
+    MoveStamped(5000);
+    EXPECT_FALSE(Again.Shown) << "the failed move handed on again raised the error again";
+    MoveStamped(5001);
+    EXPECT_TRUE(Again.Shown) << "a later move at the same place raised nothing";
+    // Where Qt last saw the pointer: a release elsewhere would come with a move.
+    Release(Qt::LeftButton, OnPanel1(60, 60));
+    EXPECT_FALSE(Form().Rotating());
 }
 
 // The Qt application lives as long as the tests; listing them needs none.
