@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "GdiBitmap.h"
 #include "WideText.h"
+#include "WindowProc.h"
 
 namespace rotate3d {
 
@@ -47,7 +48,7 @@ TFormWindow::TFormWindow(HINSTANCE Instance, TFormOptions Options)
       Options_(std::move(Options)),
       Font_(Options_.FontFace) {
     if (!Options_.ErrorBox) Options_.ErrorBox = ShowMessageBox;
-    RegisterFormClass(Instance, &TFormWindow::WindowProc);
+    RegisterFormClass(Instance, &ObjectWindowProc<TFormWindow>);
     // The outer size binds: the client area is what frame and caption leave.
     CreateWindowExW(0, ClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FormBounds.Left, FormBounds.Top,
                     FormBounds.Width, FormBounds.Height, nullptr, nullptr, Instance, this);
@@ -163,22 +164,6 @@ void TFormWindow::ClipCursor(const TRect* Rect) {
 }
 
 // ---- Messages -----------------------------------------------------------------
-
-LRESULT CALLBACK TFormWindow::WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L) {
-    if (Message == WM_NCCREATE) {
-        auto* Self = static_cast<TFormWindow*>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams);
-        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Self));
-        Self->Handle_ = Window;
-    }
-    auto* Self = reinterpret_cast<TFormWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
-    if (!Self) return DefWindowProcW(Window, Message, W, L);
-    // Handlers are guarded; this catches what the plumbing around them throws.
-    try {
-        return Self->Handle(Message, W, L);
-    } catch (...) {
-        return DefWindowProcW(Window, Message, W, L);
-    }
-}
 
 LRESULT TFormWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
     switch (Message) {

@@ -62,7 +62,8 @@ private:
     // drawing area, or the form's own face (which has no handlers).
     enum class TCapture { None, PaintBox, Face };
 
-    static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
+    template <class T>
+    friend LRESULT CALLBACK ObjectWindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
     LRESULT Handle(UINT Message, WPARAM W, LPARAM L);
     void CreateTrackBar(const RECT& Bounds);
     void OnMouse(UINT Message, LPARAM L);

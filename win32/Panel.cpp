@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "WindowProc.h"
+
 namespace rotate3d {
 
 namespace {
@@ -29,7 +31,7 @@ int32_t YOf(LPARAM L) { return static_cast<int16_t>(HIWORD(L)); }
 TPanel::TPanel(HWND Parent, const RECT& Bounds, std::wstring Caption, TPanelMouseHandler OnMouse)
     : Caption_(std::move(Caption)), OnMouse_(std::move(OnMouse)) {
     const HINSTANCE Instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE));
-    RegisterPanelClass(Instance, &TPanel::WindowProc);
+    RegisterPanelClass(Instance, &ObjectWindowProc<TPanel>);
     Handle_ = CreateWindowExW(0, ClassName, Caption_.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, Bounds.left,
                               Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top, Parent, nullptr,
                               Instance, this);
@@ -40,22 +42,6 @@ TPanel::~TPanel() {
     if (Handle_) {
         SetWindowLongPtrW(Handle_, GWLP_USERDATA, 0);
         DestroyWindow(Handle_);
-    }
-}
-
-LRESULT CALLBACK TPanel::WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L) {
-    if (Message == WM_NCCREATE) {
-        auto* Self = static_cast<TPanel*>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams);
-        SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Self));
-        Self->Handle_ = Window;
-    }
-    auto* Self = reinterpret_cast<TPanel*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
-    if (!Self) return DefWindowProcW(Window, Message, W, L);
-    // Nothing may unwind into user32.
-    try {
-        return Self->Handle(Message, W, L);
-    } catch (...) {
-        return DefWindowProcW(Window, Message, W, L);
     }
 }
 

@@ -26,7 +26,8 @@ public:
     HWND Handle() const { return Handle_; }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
+    template <class T>
+    friend LRESULT CALLBACK ObjectWindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
     LRESULT Handle(UINT Message, WPARAM W, LPARAM L);
     void Paint();
 
