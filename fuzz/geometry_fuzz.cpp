@@ -20,26 +20,13 @@
 #include <string>
 
 #include "Input.h"
+#include "Reader.h"
 #include "iRotate.h"
 
 using namespace iRotate;
 using fuzz::TInput;
 
 namespace {
-
-// ---- Reading the input ------------------------------------------------------
-
-class TReader {
-public:
-    explicit TReader(FuzzedDataProvider& Data) : Data(Data) {}
-    template <class T>
-    void Int(T& V, fuzz::Same<T> Lo, fuzz::Same<T> Hi) {
-        V = Data.ConsumeIntegralInRange<T>(Lo, Hi);
-    }
-
-private:
-    FuzzedDataProvider& Data;
-};
 
 // ---- Reporting --------------------------------------------------------------
 
@@ -537,7 +524,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     TInput In;
     In.Nice = (Data[0] & 1) == 0;
     FuzzedDataProvider Provider(Data + 1, Size - 1);
-    TReader Reader(Provider);
+    fuzz::TReader Reader(Provider);
     fuzz::Transfer(Reader, In);
     Current = &In;
 

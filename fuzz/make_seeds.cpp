@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Input.h"
+#include "Reader.h"
 
 using fuzz::TInput;
 
@@ -33,18 +34,6 @@ public:
         while (Bytes < static_cast<int>(sizeof(T)) && (Range >> (8 * Bytes)) > 0) ++Bytes;
         for (int I = Bytes - 1; I >= 0; --I) Tail.push_back(static_cast<uint8_t>(Offset >> (8 * I)));
     }
-};
-
-class TReader {
-public:
-    explicit TReader(FuzzedDataProvider& Data) : Data(Data) {}
-    template <class T>
-    void Int(T& V, fuzz::Same<T> Lo, fuzz::Same<T> Hi) {
-        V = Data.ConsumeIntegralInRange<T>(Lo, Hi);
-    }
-
-private:
-    FuzzedDataProvider& Data;
 };
 
 bool Identical(long double A, long double B) { return std::memcmp(&A, &B, 10) == 0; }
@@ -74,7 +63,7 @@ void Write(const std::string& Directory, const std::string& Name, TInput In) {
     TInput Read;
     Read.Nice = In.Nice;
     FuzzedDataProvider Provider(Bytes.data() + 1, Bytes.size() - 1);
-    TReader Reader(Provider);
+    fuzz::TReader Reader(Provider);
     fuzz::Transfer(Reader, Read);
     if (!Identical(Read, In)) {
         std::fprintf(stderr, "make_seeds: %s does not read back as written\n", Name.c_str());
