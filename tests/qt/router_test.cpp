@@ -6,21 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ControlName.h"
 #include "MouseRouter.h"
 
 using namespace rotate3d;
 
 namespace {
-
-const char* Name(TControl C) {
-    switch (C) {
-        case TControl::PaintBox1: return "PaintBox1";
-        case TControl::Panel1: return "Panel1";
-        case TControl::Panel2: return "Panel2";
-        case TControl::TrackBar1: return "TrackBar1";
-    }
-    return "?";
-}
 
 struct TRecorder {
     std::vector<std::string> Calls;
@@ -32,10 +23,10 @@ struct TRecorder {
     void PaintBox1MouseDown(int32_t X, int32_t Y) { Record("PaintBox1MouseDown", X, Y); }
     void PaintBox1MouseMove(int32_t X, int32_t Y) { Record("PaintBox1MouseMove", X, Y); }
     void PaintBox1MouseUp(int32_t X, int32_t Y) { Record("PaintBox1MouseUp", X, Y); }
-    void Panel1MouseDown(TControl S, int32_t X, int32_t Y) { Record(std::string("Panel1MouseDown:") + Name(S), X, Y); }
-    void Panel1MouseMove(TControl S, int32_t X, int32_t Y) { Record(std::string("Panel1MouseMove:") + Name(S), X, Y); }
+    void Panel1MouseDown(TControl S, int32_t X, int32_t Y) { Record(std::string("Panel1MouseDown:") + ControlName(S), X, Y); }
+    void Panel1MouseMove(TControl S, int32_t X, int32_t Y) { Record(std::string("Panel1MouseMove:") + ControlName(S), X, Y); }
     void Panel1MouseUp(TControl S, int32_t X, int32_t Y) {
-        Record(std::string("Panel1MouseUp:") + Name(S), X, Y);
+        Record(std::string("Panel1MouseUp:") + ControlName(S), X, Y);
         if (FailPanelUp) throw std::runtime_error("failed");
     }
 };

@@ -25,6 +25,7 @@
 #include <random>
 #include <string>
 
+#include "ControlName.h"
 #include "ErrorReport.h"
 #include "Form1.h"
 #include "Layout.h"
@@ -58,16 +59,6 @@ bool IsProgramError(const char* What) {
     for (const char* M : Messages)
         if (std::strcmp(M, What) == 0) return true;
     return false;
-}
-
-const char* Name(TControl C) {
-    switch (C) {
-        case TControl::PaintBox1: return "PaintBox1";
-        case TControl::Panel1: return "Panel1";
-        case TControl::Panel2: return "Panel2";
-        case TControl::TrackBar1: return "TrackBar1";
-    }
-    return "?";
 }
 
 // The window system around one window: its layout, its place on the screen,
@@ -446,7 +437,7 @@ private:
             const TRect Panel = Form_.ClientScreenRect(*Routed_.PressedPanel);
             if (*Host_.Clip != Panel)
                 Violated("the pointer is confined to " + Str(*Host_.Clip) + ", not to " +
-                         Name(*Routed_.PressedPanel) + "'s " + Str(Panel));
+                         ControlName(*Routed_.PressedPanel) + "'s " + Str(Panel));
         }
         if (Form_.Rect() != LastRect_) {
             LastRect_ = Form_.Rect();
