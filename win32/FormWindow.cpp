@@ -58,11 +58,22 @@ TFormWindow::TFormWindow(HINSTANCE Instance, TFormOptions Options)
     const auto PanelHandler = [this](TControl Sender) {
         return [this, Sender](TPanelMouse Event, int32_t X, int32_t Y) { OnPanelMouse(Sender, Event, X, Y); };
     };
-    Panel1_ = std::make_unique<TPanel>(Handle_, Bounds(TControl::Panel1), L"XY", PanelHandler(TControl::Panel1));
-    Panel2_ = std::make_unique<TPanel>(Handle_, Bounds(TControl::Panel2), L"XZ", PanelHandler(TControl::Panel2));
-    for (const TPanel* P : {Panel1_.get(), Panel2_.get()})
-        SendMessageW(P->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
-    CreateTrackBar(Bounds(TControl::TrackBar1));
+    try {
+        Panel1_ = std::make_unique<TPanel>(Handle_, Bounds(TControl::Panel1), L"XY", PanelHandler(TControl::Panel1));
+        Panel2_ = std::make_unique<TPanel>(Handle_, Bounds(TControl::Panel2), L"XZ", PanelHandler(TControl::Panel2));
+        for (const TPanel* P : {Panel1_.get(), Panel2_.get()})
+            SendMessageW(P->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
+        CreateTrackBar(Bounds(TControl::TrackBar1));
+    } catch (...) {
+        // No destructor runs for a constructor that throws: a window left
+        // behind would reach this object after it is gone. FormCreate never
+        // ran, so FormDestroy does not either, and no quit message may end
+        // the box that reports the failure.
+        FormDestroyed_ = true;
+        Options_.QuitOnDestroy = false;
+        DestroyWindow(Handle_);
+        throw;
+    }
 
     Guarded([this] { Form_.FormCreate(); });
 }

@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,48 @@ TEST_F(FormWindowTest, RedrawPaintsTheDrawingAreaAtOnce) {
     Slide(-500);
     EXPECT_EQ(GetPixel(Dc, PaintBox.left + 40, PaintBox.top + 40), RGB(0, 0, 255));
     ReleaseDC(Window.Handle(), Dc);
+}
+
+}  // namespace
+
+namespace {
+
+LRESULT CALLBACK RefuseCreation(HWND Window, UINT Message, WPARAM W, LPARAM L) {
+    return Message == WM_NCCREATE ? FALSE : DefWindowProcW(Window, Message, W, L);
+}
+
+BOOL CALLBACK CountFormWindows(HWND Window, LPARAM Count) {
+    wchar_t Class[16] = {};
+    GetClassNameW(Window, Class, 16);
+    if (std::wstring(Class) == L"TForm1") ++*reinterpret_cast<int*>(Count);
+    return TRUE;
+}
+
+// A control that cannot be made fails the form's construction. No window of
+// it may outlive the object (its next message would reach freed memory), and
+// its end must post no quit, which would close the box reporting the failure
+// as soon as it opened.
+TEST(FormWindowCreation, AFailedControlTakesTheFormsWindowWithIt) {
+    const HINSTANCE Instance = GetModuleHandleW(nullptr);
+    UnregisterClassW(L"TPanel", Instance);  // an earlier test's, with no window left
+    WNDCLASSEXW Refusing{};
+    Refusing.cbSize = sizeof(Refusing);
+    Refusing.lpfnWndProc = RefuseCreation;
+    Refusing.hInstance = Instance;
+    Refusing.lpszClassName = L"TPanel";
+    ASSERT_TRUE(RegisterClassExW(&Refusing));
+
+    TFormOptions Options;
+    Options.ExecutablePath = "C:\\DEMO.EXE";
+    Options.ErrorBox = [](HWND, const std::wstring&, const std::wstring&) {};
+    EXPECT_THROW(TFormWindow(Instance, Options), std::runtime_error);
+
+    int Windows = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountFormWindows, reinterpret_cast<LPARAM>(&Windows));
+    EXPECT_EQ(Windows, 0);
+    MSG Quit;
+    EXPECT_FALSE(PeekMessageW(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    UnregisterClassW(L"TPanel", Instance);
 }
 
 }  // namespace
