@@ -348,8 +348,11 @@ void TFormWindow::ReportError(const char* Message) {
     // 2. A pointer confined to a panel could not reach OK.
     ::ClipCursor(nullptr);
 
+    // The texts first: nothing may throw between the count's rise and fall.
+    const std::wstring Title = Widen(ApplicationTitle(ExecutablePath_));
+    const std::wstring Text = Widen(ErrorReportText(Message));
     ++ReportDepth_;
-    Options_.ErrorBox(Handle_, Widen(ApplicationTitle(ExecutablePath_)), Widen(ErrorReportText(Message)));
+    Options_.ErrorBox(Handle_, Title, Text);
     --ReportDepth_;
     // A box answered while another is still up leaves the pointer free.
     if (ReportDepth_ > 0 || FormDestroyed_ || !Handle_) return;
