@@ -16,8 +16,9 @@ packages=(
   # for its tests (built for Windows)
   g++-mingw-w64-i686-posix googletest
   # the Windows program's tests under Wine (32-bit; without libxi6:i386 Wine's
-  # ClipCursor does nothing), and a face with MS P Gothic's metrics
-  wine wine32:i386 libxi6:i386 fonts-wine fonts-horai-umefont
+  # ClipCursor does nothing), a face with MS P Gothic's metrics, and the face
+  # Wine draws its own boxes in where present, so they look alike everywhere
+  wine wine32:i386 libxi6:i386 fonts-wine fonts-horai-umefont fonts-liberation
   # the geometry's fuzzer: clang with libFuzzer and the sanitizers' runtimes
   clang-14 libclang-rt-14-dev
 )
