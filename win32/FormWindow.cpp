@@ -15,19 +15,6 @@ namespace {
 
 constexpr const wchar_t* ClassName = L"TForm1";
 
-void RegisterFormClass(HINSTANCE Instance, WNDPROC Proc) {
-    WNDCLASSEXW Class{};
-    if (GetClassInfoExW(Instance, ClassName, &Class)) return;
-    Class.cbSize = sizeof(Class);
-    Class.lpfnWndProc = Proc;
-    Class.hInstance = Instance;
-    Class.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));    // IDI_APPLICATION
-    Class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    Class.lpszClassName = ClassName;
-    if (!RegisterClassExW(&Class)) throw std::runtime_error("The window class could not be registered");
-}
-
 RECT ToRect(const TBounds& B) { return {B.Left, B.Top, B.Left + B.Width, B.Top + B.Height}; }
 
 int32_t XOf(LPARAM L) { return static_cast<int16_t>(LOWORD(L)); }
@@ -48,7 +35,8 @@ TFormWindow::TFormWindow(HINSTANCE Instance, TFormOptions Options)
       Options_(std::move(Options)),
       Font_(Options_.FontFace) {
     if (!Options_.ErrorBox) Options_.ErrorBox = ShowMessageBox;
-    RegisterFormClass(Instance, &ObjectWindowProc<TFormWindow>);
+    RegisterObjectClass<TFormWindow>(Instance, ClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                                     LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));  // IDI_APPLICATION
     // The outer size binds: the client area is what frame and caption leave.
     CreateWindowExW(0, ClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FormBounds.Left, FormBounds.Top,
                     FormBounds.Width, FormBounds.Height, nullptr, nullptr, Instance, this);

@@ -10,18 +10,6 @@ namespace {
 
 constexpr const wchar_t* ClassName = L"TPanel";
 
-void RegisterPanelClass(HINSTANCE Instance, WNDPROC Proc) {
-    WNDCLASSEXW Class{};
-    if (GetClassInfoExW(Instance, ClassName, &Class)) return;
-    Class.cbSize = sizeof(Class);
-    Class.lpfnWndProc = Proc;
-    Class.hInstance = Instance;
-    Class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    Class.lpszClassName = ClassName;
-    // No background brush: WM_PAINT covers every pixel.
-    if (!RegisterClassExW(&Class)) throw std::runtime_error("The panel's window class could not be registered");
-}
-
 // Mouse positions are signed: under a capture they run outside the panel.
 int32_t XOf(LPARAM L) { return static_cast<int16_t>(LOWORD(L)); }
 int32_t YOf(LPARAM L) { return static_cast<int16_t>(HIWORD(L)); }
@@ -31,7 +19,8 @@ int32_t YOf(LPARAM L) { return static_cast<int16_t>(HIWORD(L)); }
 TPanel::TPanel(HWND Parent, const RECT& Bounds, std::wstring Caption, TPanelMouseHandler OnMouse)
     : Caption_(std::move(Caption)), OnMouse_(std::move(OnMouse)) {
     const HINSTANCE Instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE));
-    RegisterPanelClass(Instance, &ObjectWindowProc<TPanel>);
+    // No background brush: WM_PAINT covers every pixel.
+    RegisterObjectClass<TPanel>(Instance, ClassName, nullptr);
     Handle_ = CreateWindowExW(0, ClassName, Caption_.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, Bounds.left,
                               Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top, Parent, nullptr,
                               Instance, this);

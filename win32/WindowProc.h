@@ -1,9 +1,12 @@
-// The window procedure of a class whose objects each own one window: the
-// object comes in CreateWindowExW's parameter and is kept in GWLP_USERDATA.
-// The class befriends it and has Handle_ and Handle(Message, W, L).
+// The window procedure, and the window class, of a class whose objects each
+// own one window: the object comes in CreateWindowExW's parameter and is kept
+// in GWLP_USERDATA. The class befriends ObjectWindowProc and has Handle_ and
+// Handle(Message, W, L).
 #pragma once
 
 #include <windows.h>
+
+#include <stdexcept>
 
 namespace rotate3d {
 
@@ -23,6 +26,23 @@ LRESULT CALLBACK ObjectWindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
     } catch (...) {
         return DefWindowProcW(Window, Message, W, L);
     }
+}
+
+// Registers the class of T's windows once per module: ObjectWindowProc<T>,
+// the arrow cursor, and the given background (none where WM_PAINT covers
+// every pixel) and icon.
+template <class T>
+void RegisterObjectClass(HINSTANCE Instance, const wchar_t* Name, HBRUSH Background, HICON Icon = nullptr) {
+    WNDCLASSEXW Class{};
+    if (GetClassInfoExW(Instance, Name, &Class)) return;
+    Class.cbSize = sizeof(Class);
+    Class.lpfnWndProc = &ObjectWindowProc<T>;
+    Class.hInstance = Instance;
+    Class.hIcon = Icon;
+    Class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    Class.hbrBackground = Background;
+    Class.lpszClassName = Name;
+    if (!RegisterClassExW(&Class)) throw std::runtime_error("A window class could not be registered");
 }
 
 }  // namespace rotate3d
