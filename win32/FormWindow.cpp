@@ -327,35 +327,26 @@ void TFormWindow::DestroyForm() {
 
 // ---- The error report ---------------------------------------------------------
 
-void TFormWindow::ReportError(const char* Message) {
-    // 1. The capture ends, whoever holds it: the drawing area gets its
-    // release, a panel only lets go, the track bar ends its own drag.
+void TFormWindow::CancelCapture() {
     CancellingForReport_ = true;
     if (const HWND Captured = GetCapture()) SendMessageW(Captured, WM_CANCELMODE, 0, 0);
     CancellingForReport_ = false;
-    // 2. A pointer confined to a panel could not reach OK.
-    ::ClipCursor(nullptr);
+}
 
-    // The texts first: nothing may throw between the count's rise and fall.
-    const std::wstring Title = Widen(ApplicationTitle(ExecutablePath_));
-    const std::wstring Text = Widen(ErrorReportText(Message));
-    ++ReportDepth_;
-    Options_.ErrorBox(Handle_, Title, Text);
-    --ReportDepth_;
-    // A box answered while another is still up leaves the pointer free.
-    if (ReportDepth_ > 0 || FormDestroyed_ || !Handle_) return;
+void TFormWindow::ShowErrorBox(const std::string& Text) {
+    Options_.ErrorBox(Handle_, Widen(ApplicationTitle(ExecutablePath_)), Widen(Text));
+}
 
-    // The panel drag goes on after the error, and so does its confinement,
-    // relative to the window should it have moved meanwhile.
-    if (Form_.Rotating() && LastClip_) {
-        POINT Origin{0, 0};
-        ClientToScreen(Handle_, &Origin);
-        const TRect R = Offset(*LastClip_, Origin);
-        const RECT Clip{R.Left, R.Top, R.Right, R.Bottom};
-        ::ClipCursor(&Clip);
-        POINT At;
-        if (GetCursorPos(&At)) RestoredAt_ = At;
-    }
+// Relative to the window, should it have moved while the box was up.
+void TFormWindow::ConfineAgain() {
+    if (FormDestroyed_ || !Handle_ || !LastClip_) return;
+    POINT Origin{0, 0};
+    ClientToScreen(Handle_, &Origin);
+    const TRect R = Offset(*LastClip_, Origin);
+    const RECT Clip{R.Left, R.Top, R.Right, R.Bottom};
+    ::ClipCursor(&Clip);
+    POINT At;
+    if (GetCursorPos(&At)) RestoredAt_ = At;
 }
 
 }  // namespace rotate3d

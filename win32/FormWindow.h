@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "ErrorReport.h"
 #include "FloatingPoint.h"
 #include "Form1.h"
 #include "FormFont.h"
@@ -30,7 +31,7 @@ struct TFormOptions {
     bool QuitOnDestroy = true;
 };
 
-class TFormWindow final : public TFormHost {
+class TFormWindow final : public TFormHost, private TErrorReportPlatform {
 public:
     // Creates the window hidden, with its controls, and runs FormCreate.
     explicit TFormWindow(HINSTANCE Instance, TFormOptions Options = {});
@@ -87,12 +88,23 @@ private:
             ReportError("Unexpected error");
         }
     }
-    void ReportError(const char* Message);
+    void ReportError(const char* Message) { Report_.Report(Message); }
+
+    // The error report's steps on Win32. CancelCapture sends WM_CANCELMODE to
+    // whoever holds the capture: the drawing area gets its release, a panel
+    // only lets go, the track bar ends its own drag.
+    friend class TErrorReport<TFormWindow>;
+    void CancelCapture();
+    void CancelOtherCaptures() override {}
+    void FreeCursor() override { ::ClipCursor(nullptr); }
+    void ShowErrorBox(const std::string& Text) override;
+    void ConfineAgain() override;
 
     std::string ExecutablePath_;
     TFormOptions Options_;
     TFormFont Font_;
     TForm1 Form_{*this};
+    TErrorReport<TFormWindow> Report_{*this, Form_, *this};
     HWND Handle_ = nullptr;
     std::unique_ptr<TPanel> Panel1_;
     std::unique_ptr<TPanel> Panel2_;
@@ -107,7 +119,6 @@ private:
     std::optional<TRect> LastClip_;
     // Where the restored confinement left the pointer, until it moves on.
     std::optional<POINT> RestoredAt_;
-    int ReportDepth_ = 0;  // error boxes up at once
     bool FormDestroyed_ = false;
 };
 

@@ -1,5 +1,5 @@
 // The error report's order of steps, apart from the toolkit that shows the
-// box, so the front end and the window logic's random runs share one
+// box, so both front ends and the window logic's random runs share one
 // sequence: the capture ends (a drag on the drawing area gets its release at
 // (-1, -1)), the pointer is freed so it can reach OK, the modal box, and after
 // it a panel drag that goes on is confined again.
@@ -46,9 +46,15 @@ public:
         Platform_.CancelOtherCaptures();
         Platform_.FreeCursor();
 
-        ++Depth_;
-        Platform_.ShowErrorBox(ErrorReportText(Message));
-        --Depth_;
+        {
+            // Counted down however the box returns.
+            struct TOpenBox {
+                int& Depth;
+                explicit TOpenBox(int& D) : Depth(D) { ++Depth; }
+                ~TOpenBox() { --Depth; }
+            } Open(Depth_);
+            Platform_.ShowErrorBox(ErrorReportText(Message));
+        }
         // A box answered while another is still up leaves the pointer free.
         if (Depth_ > 0) return;
         // The panel drag goes on after the error, and so does its confinement.
