@@ -1,5 +1,5 @@
 // A host for benchmarks of the window logic: a real Qt back buffer at the
-// design layout, and every other platform service a no-op.
+// design layout, and every other platform service a no-op; and a window on it.
 #pragma once
 
 #include "Form1.h"
@@ -22,6 +22,17 @@ public:
     void BitBlt(int32_t, int32_t, const TBitmap&) override {}
     int32_t TrackBarPosition() const override { return -500; }
     void ClipCursor(const TRect*) override {}
+};
+
+// A window with the benchmarks' rectangle selected, ready to be turned.
+struct TBenchWindow {
+    TQuietHost Host;
+    TForm1 Form{Host};
+    TBenchWindow() {
+        Form.FormCreate();
+        Form.PaintBox1MouseDown(40, 60);
+        Form.PaintBox1MouseUp(250, 230);
+    }
 };
 
 }  // namespace rotate3d

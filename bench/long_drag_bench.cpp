@@ -73,11 +73,8 @@ TPoint PathAt(int I) {
 void BM_LongDrag(benchmark::State& State) {
     using Clock = std::chrono::steady_clock;
     for (auto _ : State) {
-        TQuietHost Host;
-        TForm1 Form(Host);
-        Form.FormCreate();
-        Form.PaintBox1MouseDown(40, 60);
-        Form.PaintBox1MouseUp(250, 230);
+        TBenchWindow Bench;
+        TForm1& Form = Bench.Form;
         // A short drag first, so the first thousand measured are the long
         // drag's start rather than the process's (page faults, caches).
         Form.Panel1MouseDown(TControl::Panel1, 10, 10);

@@ -11,11 +11,8 @@ namespace {
 using namespace rotate3d;
 
 void BM_RotatedRedraw(benchmark::State& State) {
-    TQuietHost Host;
-    TForm1 Form(Host);
-    Form.FormCreate();
-    Form.PaintBox1MouseDown(40, 60);
-    Form.PaintBox1MouseUp(250, 230);
+    TBenchWindow Bench;
+    TForm1& Form = Bench.Form;
     Form.Panel1MouseDown(TControl::Panel1, 0, 0);
     int X = 0;
     for (auto _ : State) {
