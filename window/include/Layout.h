@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "FormHost.h"
+#include "Control.h"
 
 namespace rotate3d {
 
