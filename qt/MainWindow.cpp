@@ -52,19 +52,21 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     setAutoFillBackground(true);
 
     PaintBox_ = new TPaintBox(this, [this](QPainter& Painter) { PaintPaintBox(Painter); });
-    Panel1_ = new TPanel(QStringLiteral("XY"), this);
-    Panel2_ = new TPanel(QStringLiteral("XZ"), this);
+    Panel1_ = new TPanel(QString::fromUtf8(PanelCaption(TControl::Panel1)), this);
+    Panel2_ = new TPanel(QString::fromUtf8(PanelCaption(TControl::Panel2)), this);
     TrackBar_ = new TTrackBar(this);
     for (const TControlBounds& C : Layout_.Controls) {
         Place(*Control(C.Control), C.Bounds);
         Router_.SetBounds(C.Control, C.Bounds);
     }
 
-    TrackBar_->setRange(-1000, 1000);
-    TrackBar_->setValue(-500);
-    TrackBar_->setSingleStep(1);
-    TrackBar_->setPageStep(2);
-    TrackBar_->setTickInterval(100);
+    // QSlider has no thumb length and no selection range.
+    const TTrackBarSettings& Settings = TrackBar1Settings;
+    TrackBar_->setRange(Settings.Min, Settings.Max);
+    TrackBar_->setValue(Settings.Position);
+    TrackBar_->setSingleStep(Settings.LineSize);
+    TrackBar_->setPageStep(Settings.PageSize);
+    TrackBar_->setTickInterval(Settings.Frequency);
     TrackBar_->setTickPosition(QSlider::TicksBothSides);
     TrackBar_->setFocusPolicy(Qt::StrongFocus);
     // Only now, so setting the start position raised no change.

@@ -47,8 +47,11 @@ TFormWindow::TFormWindow(HINSTANCE Instance, TFormOptions Options)
         return [this, Sender](TPanelMouse Event, int32_t X, int32_t Y) { OnPanelMouse(Sender, Event, X, Y); };
     };
     try {
-        Panel1_ = std::make_unique<TPanel>(Handle_, Bounds(TControl::Panel1), L"XY", PanelHandler(TControl::Panel1));
-        Panel2_ = std::make_unique<TPanel>(Handle_, Bounds(TControl::Panel2), L"XZ", PanelHandler(TControl::Panel2));
+        const auto MakePanel = [&](TControl Panel) {
+            return std::make_unique<TPanel>(Handle_, Bounds(Panel), Widen(PanelCaption(Panel)), PanelHandler(Panel));
+        };
+        Panel1_ = MakePanel(TControl::Panel1);
+        Panel2_ = MakePanel(TControl::Panel2);
         for (const TPanel* P : {Panel1_.get(), Panel2_.get()})
             SendMessageW(P->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
         CreateTrackBar(Bounds(TControl::TrackBar1));
@@ -78,16 +81,17 @@ void TFormWindow::CreateTrackBar(const RECT& B) {
                                 B.left, B.top, B.right - B.left, B.bottom - B.top, Handle_, nullptr, Instance, nullptr);
     if (!TrackBar_) throw std::runtime_error("The track bar could not be created");
     SendMessageW(TrackBar_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
+    const TTrackBarSettings& Settings = TrackBar1Settings;
     // TBM_SETRANGE packs both ends into 16-bit halves; these take the sign whole.
-    SendMessageW(TrackBar_, TBM_SETRANGEMIN, FALSE, -1000);
-    SendMessageW(TrackBar_, TBM_SETRANGEMAX, FALSE, 1000);
-    SendMessageW(TrackBar_, TBM_SETPOS, FALSE, -500);
-    SendMessageW(TrackBar_, TBM_SETLINESIZE, 0, 1);
-    SendMessageW(TrackBar_, TBM_SETPAGESIZE, 0, 2);
-    SendMessageW(TrackBar_, TBM_SETTICFREQ, 100, 0);
-    SendMessageW(TrackBar_, TBM_SETTHUMBLENGTH, 10, 0);
-    SendMessageW(TrackBar_, TBM_SETSELSTART, FALSE, 0);
-    SendMessageW(TrackBar_, TBM_SETSELEND, TRUE, 0);
+    SendMessageW(TrackBar_, TBM_SETRANGEMIN, FALSE, Settings.Min);
+    SendMessageW(TrackBar_, TBM_SETRANGEMAX, FALSE, Settings.Max);
+    SendMessageW(TrackBar_, TBM_SETPOS, FALSE, Settings.Position);
+    SendMessageW(TrackBar_, TBM_SETLINESIZE, 0, Settings.LineSize);
+    SendMessageW(TrackBar_, TBM_SETPAGESIZE, 0, Settings.PageSize);
+    SendMessageW(TrackBar_, TBM_SETTICFREQ, Settings.Frequency, 0);
+    SendMessageW(TrackBar_, TBM_SETTHUMBLENGTH, Settings.ThumbLength, 0);
+    SendMessageW(TrackBar_, TBM_SETSELSTART, FALSE, Settings.SelStart);
+    SendMessageW(TrackBar_, TBM_SETSELEND, TRUE, Settings.SelEnd);
     TrackBarConnected_ = true;
     SetFocus(TrackBar_);
 }

@@ -186,12 +186,6 @@ struct TStats {
     uint64_t FarSelections = 0;  // a selected rectangle reaching past a million pixels
 };
 
-TLayout ScaledLayout(int32_t TextHeight) {
-    TLayout L = DesignLayout;
-    for (TControlBounds& C : L) C.Bounds = ScaleBounds(C.Bounds, TextHeight);
-    return L;
-}
-
 // One run: a fresh window and Length events.
 class TRun {
 public:
