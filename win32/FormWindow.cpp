@@ -20,10 +20,6 @@ RECT ToRect(const TBounds& B) { return {B.Left, B.Top, B.Left + B.Width, B.Top +
 int32_t XOf(LPARAM L) { return static_cast<int16_t>(LOWORD(L)); }
 int32_t YOf(LPARAM L) { return static_cast<int16_t>(HIWORD(L)); }
 
-TRect Offset(const TRect& R, POINT By) {
-    return {R.Left + By.x, R.Top + By.y, R.Right + By.x, R.Bottom + By.y};
-}
-
 void ShowMessageBox(HWND Owner, const std::wstring& Title, const std::wstring& Text) {
     MessageBoxW(Owner, Text.c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
 }
@@ -60,7 +56,7 @@ TFormWindow::TFormWindow(HINSTANCE Instance, TFormOptions Options)
         // behind would reach this object after it is gone. FormCreate never
         // ran, so FormDestroy does not either, and no quit message may end
         // the box that reports the failure.
-        FormDestroyed_ = true;
+        Report_.Abandon();
         Options_.QuitOnDestroy = false;
         DestroyWindow(Handle_);
         throw;
@@ -153,18 +149,7 @@ int32_t TFormWindow::TrackBarPosition() const {
     return static_cast<int32_t>(SendMessageW(TrackBar_, TBM_GETPOS, 0, 0));
 }
 
-void TFormWindow::ClipCursor(const TRect* Rect) {
-    if (Rect) {
-        POINT Origin{0, 0};
-        ClientToScreen(Handle_, &Origin);
-        LastClip_ = Offset(*Rect, {-Origin.x, -Origin.y});
-        const RECT Clip{Rect->Left, Rect->Top, Rect->Right, Rect->Bottom};
-        ::ClipCursor(&Clip);
-    } else {
-        LastClip_.reset();
-        ::ClipCursor(nullptr);
-    }
-}
+void TFormWindow::ClipCursor(const TRect* Rect) { Report_.ClipCursor(Rect); }
 
 // ---- Messages -----------------------------------------------------------------
 
@@ -254,15 +239,9 @@ void TFormWindow::OnMouse(UINT Message, LPARAM L) {
 }
 
 void TFormWindow::OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y) {
-    if (RestoredAt_) {
-        POINT At{X, Y};
-        ClientToScreen(ControlHandle(Sender), &At);
-        // Confining again after an error box put the pointer back into the
-        // panel; that move is not the user's, and turning on it would only
-        // raise the same error again.
-        if (Event == TPanelMouse::Move && At.x == RestoredAt_->x && At.y == RestoredAt_->y) return;
-        RestoredAt_.reset();
-    }
+    POINT At{X, Y};
+    ClientToScreen(ControlHandle(Sender), &At);
+    if (Report_.IsRestoreMove(Event == TPanelMouse::Move, {At.x, At.y})) return;
     Guarded([&] {
         switch (Event) {
             case TPanelMouse::Down: Form_.Panel1MouseDown(Sender, X, Y); break;
@@ -288,7 +267,7 @@ void TFormWindow::OnCancelMode() {
     // That handler has no geometry and cannot fail; should it ever, the
     // report under way is already the answer, so nothing is reported twice.
     try {
-        if (!FormDestroyed_) Form_.PaintBox1MouseUp(-1, -1);
+        if (!Report_.FormDestroyed()) Form_.PaintBox1MouseUp(-1, -1);
     } catch (...) {
     }
 }
@@ -322,12 +301,7 @@ void TFormWindow::Paint() {
     EndPaint(Handle_, &Paint);
 }
 
-void TFormWindow::DestroyForm() {
-    if (FormDestroyed_) return;
-    FormDestroyed_ = true;
-    ::ClipCursor(nullptr);
-    Form_.FormDestroy();
-}
+void TFormWindow::DestroyForm() { Report_.FormDestroy(); }
 
 // ---- The error report ---------------------------------------------------------
 
@@ -341,16 +315,21 @@ void TFormWindow::ShowErrorBox(const std::string& Text) {
     Options_.ErrorBox(Handle_, Widen(ApplicationTitle(ExecutablePath_)), Widen(Text));
 }
 
-// Relative to the window, should it have moved while the box was up.
-void TFormWindow::ConfineAgain() {
-    if (FormDestroyed_ || !Handle_ || !LastClip_) return;
+void TFormWindow::Confine(const TRect& Rect) {
+    const RECT Clip{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
+    ::ClipCursor(&Clip);
+}
+
+TPoint TFormWindow::FormOrigin() const {
     POINT Origin{0, 0};
     ClientToScreen(Handle_, &Origin);
-    const TRect R = Offset(*LastClip_, Origin);
-    const RECT Clip{R.Left, R.Top, R.Right, R.Bottom};
-    ::ClipCursor(&Clip);
+    return {Origin.x, Origin.y};
+}
+
+std::optional<TPoint> TFormWindow::PointerPos() const {
     POINT At;
-    if (GetCursorPos(&At)) RestoredAt_ = At;
+    if (!GetCursorPos(&At)) return std::nullopt;
+    return TPoint{At.x, At.y};
 }
 
 }  // namespace rotate3d

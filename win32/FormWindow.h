@@ -77,18 +77,12 @@ private:
     // Every call into TForm1 goes through here; nothing unwinds into user32.
     template <class F>
     void Guarded(F&& Handler) {
-        if (FormDestroyed_) return;
-        // The geometry's precision, whatever a DLL in the process did to it.
-        SetUpFloatingPoint();
-        try {
+        Report_.Guarded([&] {
+            // The geometry's precision, whatever a DLL in the process did to it.
+            SetUpFloatingPoint();
             Handler();
-        } catch (const std::exception& Error) {
-            ReportError(Error.what());
-        } catch (...) {
-            ReportError("Unexpected error");
-        }
+        });
     }
-    void ReportError(const char* Message) { Report_.Report(Message); }
 
     // The error report's steps on Win32. CancelCapture sends WM_CANCELMODE to
     // whoever holds the capture: the drawing area gets its release, a panel
@@ -96,9 +90,11 @@ private:
     friend class TErrorReport<TFormWindow>;
     void CancelCapture();
     void CancelOtherCaptures() override {}
+    void Confine(const TRect& Rect) override;
     void FreeCursor() override { ::ClipCursor(nullptr); }
     void ShowErrorBox(const std::string& Text) override;
-    void ConfineAgain() override;
+    TPoint FormOrigin() const override;
+    std::optional<TPoint> PointerPos() const override;
 
     std::string ExecutablePath_;
     TFormOptions Options_;
@@ -114,12 +110,6 @@ private:
     TCapture Capture_ = TCapture::None;
     bool CancellingForReport_ = false;
     HDC PaintDc_ = nullptr;  // during PaintBox1Paint only, origin at the drawing area's
-    // The last confinement asked for, relative to the form's client origin,
-    // restored after an error box while a panel drag goes on.
-    std::optional<TRect> LastClip_;
-    // Where the restored confinement left the pointer, until it moves on.
-    std::optional<POINT> RestoredAt_;
-    bool FormDestroyed_ = false;
 };
 
 }  // namespace rotate3d
