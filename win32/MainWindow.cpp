@@ -1,4 +1,4 @@
-#include "FormWindow.h"
+#include "MainWindow.h"
 
 #include <commctrl.h>
 
@@ -26,12 +26,12 @@ void ShowMessageBox(HWND Owner, const std::wstring& Title, const std::wstring& T
 
 }  // namespace
 
-TFormWindow::TFormWindow(HINSTANCE Instance, TFormOptions Options)
+TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
     : ExecutablePath_(Options.ExecutablePath.empty() ? ModulePath() : Options.ExecutablePath),
       Options_(std::move(Options)),
       Font_(Options_.FontFace) {
     if (!Options_.ErrorBox) Options_.ErrorBox = ShowMessageBox;
-    RegisterObjectClass<TFormWindow>(Instance, ClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+    RegisterObjectClass<TMainWindow>(Instance, ClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
                                      LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));  // IDI_APPLICATION
     // The outer size binds: the client area is what frame and caption leave.
     CreateWindowExW(0, ClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FormBounds.Left, FormBounds.Top,
@@ -65,11 +65,11 @@ TFormWindow::TFormWindow(HINSTANCE Instance, TFormOptions Options)
     Guarded([this] { Form_.FormCreate(); });
 }
 
-TFormWindow::~TFormWindow() {
+TMainWindow::~TMainWindow() {
     if (Handle_) DestroyWindow(Handle_);
 }
 
-void TFormWindow::CreateTrackBar(const RECT& B) {
+void TMainWindow::CreateTrackBar(const RECT& B) {
     const HINSTANCE Instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Handle_, GWLP_HINSTANCE));
     TrackBar_ = CreateWindowExW(0, TRACKBAR_CLASSW, L"",
                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_BOTH | TBS_AUTOTICKS |
@@ -92,7 +92,7 @@ void TFormWindow::CreateTrackBar(const RECT& B) {
     SetFocus(TrackBar_);
 }
 
-HWND TFormWindow::ControlHandle(TControl Control) const {
+HWND TMainWindow::ControlHandle(TControl Control) const {
     switch (Control) {
         case TControl::PaintBox1: return Handle_;
         case TControl::Panel1: return Panel1_ ? Panel1_->Handle() : nullptr;
@@ -102,17 +102,17 @@ HWND TFormWindow::ControlHandle(TControl Control) const {
     return nullptr;
 }
 
-RECT TFormWindow::Bounds(TControl Control) const { return ToRect(BoundsOf(Control, Font_.Layout())); }
+RECT TMainWindow::Bounds(TControl Control) const { return ToRect(BoundsOf(Control, Font_.Layout())); }
 
 // ---- Host services ------------------------------------------------------------
 
-void TFormWindow::SetCaption(const std::string& Caption) { SetWindowTextW(Handle_, Widen(Caption).c_str()); }
+void TMainWindow::SetCaption(const std::string& Caption) { SetWindowTextW(Handle_, Widen(Caption).c_str()); }
 
-std::unique_ptr<TBitmap> TFormWindow::CreateBitmap(int32_t Width, int32_t Height) {
+std::unique_ptr<TBitmap> TMainWindow::CreateBitmap(int32_t Width, int32_t Height) {
     return std::make_unique<TGdiBitmap>(Width, Height);
 }
 
-TRect TFormWindow::ClientRect(TControl Control) const {
+TRect TMainWindow::ClientRect(TControl Control) const {
     if (Control == TControl::PaintBox1) {
         const RECT B = Bounds(Control);
         return {0, 0, B.right - B.left, B.bottom - B.top};
@@ -122,7 +122,7 @@ TRect TFormWindow::ClientRect(TControl Control) const {
     return {Client.left, Client.top, Client.right, Client.bottom};
 }
 
-TPoint TFormWindow::ClientOrigin(TControl Control) const {
+TPoint TMainWindow::ClientOrigin(TControl Control) const {
     POINT Origin{0, 0};
     if (Control == TControl::PaintBox1) {
         const RECT B = Bounds(Control);
@@ -132,7 +132,7 @@ TPoint TFormWindow::ClientOrigin(TControl Control) const {
     return {Origin.x, Origin.y};
 }
 
-void TFormWindow::RepaintPaintBox() {
+void TMainWindow::RepaintPaintBox() {
     if (!Handle_ || !IsWindowVisible(Handle_)) return;
     const RECT Area = Bounds(TControl::PaintBox1);
     // No erase: the paint covers every pixel of the area.
@@ -140,20 +140,20 @@ void TFormWindow::RepaintPaintBox() {
     UpdateWindow(Handle_);
 }
 
-void TFormWindow::BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) {
+void TMainWindow::BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) {
     if (!PaintDc_) return;
     ::BitBlt(PaintDc_, 0, 0, Width, Height, static_cast<const TGdiBitmap&>(Source).Dc(), 0, 0, SRCCOPY);
 }
 
-int32_t TFormWindow::TrackBarPosition() const {
+int32_t TMainWindow::TrackBarPosition() const {
     return static_cast<int32_t>(SendMessageW(TrackBar_, TBM_GETPOS, 0, 0));
 }
 
-void TFormWindow::ClipCursor(const TRect* Rect) { Report_.ClipCursor(Rect); }
+void TMainWindow::ClipCursor(const TRect* Rect) { Report_.ClipCursor(Rect); }
 
 // ---- Messages -----------------------------------------------------------------
 
-LRESULT TFormWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
+LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
     switch (Message) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
@@ -204,7 +204,7 @@ LRESULT TFormWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
 
 // The drawing area has no window: the form's own mouse messages reach it when
 // they fall inside it, or whatever their position while it holds the capture.
-void TFormWindow::OnMouse(UINT Message, LPARAM L) {
+void TMainWindow::OnMouse(UINT Message, LPARAM L) {
     const RECT Area = Bounds(TControl::PaintBox1);
     const POINT At{XOf(L), YOf(L)};
     const bool Over = PtInRect(&Area, At);
@@ -238,7 +238,7 @@ void TFormWindow::OnMouse(UINT Message, LPARAM L) {
     }
 }
 
-void TFormWindow::OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y) {
+void TMainWindow::OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y) {
     POINT At{X, Y};
     ClientToScreen(ControlHandle(Sender), &At);
     if (Report_.IsRestoreMove(Event == TPanelMouse::Move, {At.x, At.y})) return;
@@ -254,7 +254,7 @@ void TFormWindow::OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, in
 // The error report's first step, and whatever else cancels modes (a window
 // disabled under the drag): a drag on the drawing area ends with a left
 // release at (-1, -1) in its pixels.
-void TFormWindow::OnCancelMode() {
+void TMainWindow::OnCancelMode() {
     const TCapture Held = Capture_;
     Capture_ = TCapture::None;
     if (Held == TCapture::None) return;
@@ -272,7 +272,7 @@ void TFormWindow::OnCancelMode() {
     }
 }
 
-void TFormWindow::EraseBackground(HDC Dc) {
+void TMainWindow::EraseBackground(HDC Dc) {
     RECT Client;
     GetClientRect(Handle_, &Client);
     const RECT Area = Bounds(TControl::PaintBox1);
@@ -284,7 +284,7 @@ void TFormWindow::EraseBackground(HDC Dc) {
     RestoreDC(Dc, Saved);
 }
 
-void TFormWindow::Paint() {
+void TMainWindow::Paint() {
     PAINTSTRUCT Paint;
     const HDC Dc = BeginPaint(Handle_, &Paint);
     const RECT Area = Bounds(TControl::PaintBox1);
@@ -301,32 +301,32 @@ void TFormWindow::Paint() {
     EndPaint(Handle_, &Paint);
 }
 
-void TFormWindow::DestroyForm() { Report_.FormDestroy(); }
+void TMainWindow::DestroyForm() { Report_.FormDestroy(); }
 
 // ---- The error report ---------------------------------------------------------
 
-void TFormWindow::CancelCapture() {
+void TMainWindow::CancelCapture() {
     CancellingForReport_ = true;
     if (const HWND Captured = GetCapture()) SendMessageW(Captured, WM_CANCELMODE, 0, 0);
     CancellingForReport_ = false;
 }
 
-void TFormWindow::ShowErrorBox(const std::string& Text) {
+void TMainWindow::ShowErrorBox(const std::string& Text) {
     Options_.ErrorBox(Handle_, Widen(ApplicationTitle(ExecutablePath_)), Widen(Text));
 }
 
-void TFormWindow::Confine(const TRect& Rect) {
+void TMainWindow::Confine(const TRect& Rect) {
     const RECT Clip{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
     ::ClipCursor(&Clip);
 }
 
-TPoint TFormWindow::FormOrigin() const {
+TPoint TMainWindow::FormOrigin() const {
     POINT Origin{0, 0};
     ClientToScreen(Handle_, &Origin);
     return {Origin.x, Origin.y};
 }
 
-std::optional<TPoint> TFormWindow::PointerPos() const {
+std::optional<TPoint> TMainWindow::PointerPos() const {
     POINT At;
     if (!GetCursorPos(&At)) return std::nullopt;
     return TPoint{At.x, At.y};

@@ -22,7 +22,7 @@ namespace rotate3d {
 // Shows the error box: MessageBoxW by default, a recorder in tests.
 using TErrorBox = std::function<void(HWND Owner, const std::wstring& Title, const std::wstring& Text)>;
 
-struct TFormOptions {
+struct TMainWindowOptions {
     // Empty: the running executable's path.
     std::string ExecutablePath;
     const wchar_t* FontFace = DesignFontFace;
@@ -31,13 +31,13 @@ struct TFormOptions {
     bool QuitOnDestroy = true;
 };
 
-class TFormWindow final : public TFormHost, private TErrorReportPlatform {
+class TMainWindow final : public TFormHost, private TErrorReportPlatform {
 public:
     // Creates the window hidden, with its controls, and runs FormCreate.
-    explicit TFormWindow(HINSTANCE Instance, TFormOptions Options = {});
-    ~TFormWindow() override;
-    TFormWindow(const TFormWindow&) = delete;
-    TFormWindow& operator=(const TFormWindow&) = delete;
+    explicit TMainWindow(HINSTANCE Instance, TMainWindowOptions Options = {});
+    ~TMainWindow() override;
+    TMainWindow(const TMainWindow&) = delete;
+    TMainWindow& operator=(const TMainWindow&) = delete;
 
     HWND Handle() const { return Handle_; }
     // The control's own window; the drawing area has none and names the form's.
@@ -87,7 +87,7 @@ private:
     // The error report's steps on Win32. CancelCapture sends WM_CANCELMODE to
     // whoever holds the capture: the drawing area gets its release, a panel
     // only lets go, the track bar ends its own drag.
-    friend class TErrorReport<TFormWindow>;
+    friend class TErrorReport<TMainWindow>;
     void CancelCapture();
     void CancelOtherCaptures() override {}
     void Confine(const TRect& Rect) override;
@@ -97,10 +97,10 @@ private:
     std::optional<TPoint> PointerPos() const override;
 
     std::string ExecutablePath_;
-    TFormOptions Options_;
+    TMainWindowOptions Options_;
     TFormFont Font_;
     TForm1 Form_{*this};
-    TErrorReport<TFormWindow> Report_{*this, Form_, *this};
+    TErrorReport<TMainWindow> Report_{*this, Form_, *this};
     HWND Handle_ = nullptr;
     std::unique_ptr<TPanel> Panel1_;
     std::unique_ptr<TPanel> Panel2_;
