@@ -1,6 +1,6 @@
 // The main window on Qt Widgets: the four controls at fixed positions, the
 // host services TForm1 asks for, the routing of Qt's events into its
-// handlers and the error report.
+// handlers and the error report's steps on Qt.
 #pragma once
 
 #include <optional>

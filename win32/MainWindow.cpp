@@ -56,7 +56,7 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
         // behind would reach this object after it is gone. FormCreate never
         // ran, so FormDestroy does not either, and no quit message may end
         // the box that reports the failure.
-        Report_.Abandon();
+        ErrorReport_.Abandon();
         Options_.QuitOnDestroy = false;
         DestroyWindow(Handle_);
         throw;
@@ -149,7 +149,7 @@ int32_t TMainWindow::TrackBarPosition() const {
     return static_cast<int32_t>(SendMessageW(TrackBar_, TBM_GETPOS, 0, 0));
 }
 
-void TMainWindow::ClipCursor(const TRect* Rect) { Report_.ClipCursor(Rect); }
+void TMainWindow::ClipCursor(const TRect* Rect) { ErrorReport_.ClipCursor(Rect); }
 
 // ---- Messages -----------------------------------------------------------------
 
@@ -241,7 +241,7 @@ void TMainWindow::OnMouse(UINT Message, LPARAM L) {
 void TMainWindow::OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y) {
     POINT At{X, Y};
     ClientToScreen(ControlHandle(Sender), &At);
-    if (Report_.IsRestoreMove(Event == TPanelMouse::Move, {At.x, At.y})) return;
+    if (ErrorReport_.IsRestoreMove(Event == TPanelMouse::Move, {At.x, At.y})) return;
     Guarded([&] {
         switch (Event) {
             case TPanelMouse::Down: Form_.Panel1MouseDown(Sender, X, Y); break;
@@ -267,7 +267,7 @@ void TMainWindow::OnCancelMode() {
     // That handler has no geometry and cannot fail; should it ever, the
     // report under way is already the answer, so nothing is reported twice.
     try {
-        if (!Report_.FormDestroyed()) Form_.PaintBox1MouseUp(-1, -1);
+        if (!ErrorReport_.FormDestroyed()) Form_.PaintBox1MouseUp(-1, -1);
     } catch (...) {
     }
 }
@@ -301,7 +301,7 @@ void TMainWindow::Paint() {
     EndPaint(Handle_, &Paint);
 }
 
-void TMainWindow::DestroyForm() { Report_.FormDestroy(); }
+void TMainWindow::DestroyForm() { ErrorReport_.FormDestroy(); }
 
 // ---- The error report ---------------------------------------------------------
 

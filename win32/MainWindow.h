@@ -1,6 +1,7 @@
 // The main window on the Win32 API: the form with its windowless drawing
 // area, the two panels and the track bar, the host services TForm1 asks for,
-// the routing of window messages into its handlers and the error report.
+// the routing of window messages into its handlers and the error report's
+// steps on Win32.
 #pragma once
 
 #include <windows.h>
@@ -77,7 +78,7 @@ private:
     // Every call into TForm1 goes through here; nothing unwinds into user32.
     template <class F>
     void Guarded(F&& Handler) {
-        Report_.Guarded([&] {
+        ErrorReport_.Guarded([&] {
             // The geometry's precision, whatever a DLL in the process did to it.
             SetUpFloatingPoint();
             Handler();
@@ -100,7 +101,7 @@ private:
     TMainWindowOptions Options_;
     TFormFont Font_;
     TForm1 Form_{*this};
-    TErrorReport<TMainWindow> Report_{*this, Form_, *this};
+    TErrorReport<TMainWindow> ErrorReport_{*this, Form_, *this};
     HWND Handle_ = nullptr;
     std::unique_ptr<TPanel> Panel1_;
     std::unique_ptr<TPanel> Panel2_;
