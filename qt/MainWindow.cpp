@@ -1,13 +1,21 @@
 #include "MainWindow.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+
+#include <cmath>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include "Application.h"
 #include "PaintBox.h"
@@ -36,6 +44,61 @@ TMouseButtons HeldOf(Qt::MouseButtons Buttons) {
 }
 
 void Place(QWidget& Widget, const TBounds& B) { Widget.setGeometry(B.Left, B.Top, B.Width, B.Height); }
+
+// The X server's numbers for the three buttons, 0 for any other.
+int XButtonOf(int Button) {
+    switch (Button) {
+        case Qt::LeftButton: return 1;
+        case Qt::MiddleButton: return 2;
+        case Qt::RightButton: return 3;
+        default: return 0;
+    }
+}
+
+xcb_connection_t* XConnection() {
+    const auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return X11 ? X11->connection() : nullptr;
+}
+
+// The button releases the X server sends while a modal box is up, whatever
+// window they are for: Qt drops those that are for a window the box blocks.
+class TReleaseWatch final : public QAbstractNativeEventFilter {
+public:
+    TReleaseWatch(xcb_connection_t* Connection, std::array<std::optional<TPoint>, 3>& Seen, qreal Ratio)
+        : Seen_(Seen), Ratio_(Ratio) {
+        const xcb_query_extension_reply_t* Input = xcb_get_extension_data(Connection, &xcb_input_id);
+        if (Input && Input->present) InputOpcode_ = Input->major_opcode;
+        qApp->installNativeEventFilter(this);
+    }
+    ~TReleaseWatch() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
+        if (Type != "xcb_generic_event_t") return false;
+        const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+        const uint8_t Kind = Event->response_type & 0x7F;
+        if (Kind == XCB_BUTTON_RELEASE) {
+            const auto* R = reinterpret_cast<const xcb_button_release_event_t*>(Event);
+            Note(R->detail, R->root_x, R->root_y);
+        } else if (Kind == XCB_GE_GENERIC && InputOpcode_) {
+            const auto* G = reinterpret_cast<const xcb_ge_generic_event_t*>(Event);
+            if (G->extension == *InputOpcode_ && G->event_type == XCB_INPUT_BUTTON_RELEASE) {
+                const auto* R = reinterpret_cast<const xcb_input_button_release_event_t*>(Event);
+                Note(R->detail, R->root_x / 65536.0, R->root_y / 65536.0);  // 16.16 fixed point
+            }
+        }
+        return false;
+    }
+
+private:
+    void Note(uint32_t Button, double X, double Y) {
+        if (Button < 1 || Button > Seen_.size()) return;
+        Seen_[Button - 1] = TPoint{static_cast<int32_t>(std::floor(X / Ratio_)), static_cast<int32_t>(std::floor(Y / Ratio_))};
+    }
+
+    std::array<std::optional<TPoint>, 3>& Seen_;
+    qreal Ratio_;
+    std::optional<uint8_t> InputOpcode_;
+};
 
 }  // namespace
 
@@ -137,7 +200,12 @@ void TMainWindow::RouteMouse(const QMouseEvent& Event) {
     Guarded([&] {
         switch (Event.type()) {
             case QEvent::MouseButtonPress:
-                if (const auto Button = ButtonOf(Event.button())) Router_.Press(*Button, At);
+                if (const auto Button = ButtonOf(Event.button())) {
+                    const std::optional<TControl> Target = Router_.PressTarget(At);
+                    if (Target == TControl::Panel1 || Target == TControl::Panel2)
+                        ErrorReport_.PanelPressed(*Target, Event.button());
+                    Router_.Press(*Button, At);
+                }
                 break;
             case QEvent::MouseButtonRelease:
                 if (const auto Button = ButtonOf(Event.button())) Router_.Release(*Button, At);
@@ -228,6 +296,9 @@ void TMainWindow::ShowErrorBox(const std::string& Text) {
     QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_)),
                     QString::fromStdString(Text), QMessageBox::Ok, this);
     Reported_ = Routing_;
+    ReleasedDuringBox_ = {};
+    std::optional<TReleaseWatch> Watch;
+    if (xcb_connection_t* X = XConnection()) Watch.emplace(X, ReleasedDuringBox_, devicePixelRatioF());
     Box.exec();
 }
 
@@ -239,6 +310,26 @@ TPoint TMainWindow::FormOrigin() const {
 std::optional<TPoint> TMainWindow::PointerPos() const {
     const QPoint At = QCursor::pos();
     return TPoint{At.x(), At.y()};
+}
+
+}  // namespace rotate3d
+
+namespace rotate3d {
+
+// As of the events handled so far: the box has not yet taken any.
+bool TMainWindow::ButtonHeld(int Button) const { return (QGuiApplication::mouseButtons() & Button) != 0; }
+
+// The X server knows the buttons held now; elsewhere Qt's own count of the
+// events it was handed, blocked ones among them, is all there is.
+TButtonAfterBox TMainWindow::ButtonAfterBox(int Button) const {
+    const int XButton = XButtonOf(Button);
+    xcb_connection_t* X = XConnection();
+    if (!X || !XButton || !windowHandle()) return {(QGuiApplication::mouseButtons() & Button) != 0, std::nullopt};
+    xcb_query_pointer_reply_t* Pointer =
+        xcb_query_pointer_reply(X, xcb_query_pointer(X, static_cast<xcb_window_t>(windowHandle()->winId())), nullptr);
+    const bool Held = !Pointer || (Pointer->mask & (XCB_BUTTON_MASK_1 << (XButton - 1)));
+    std::free(Pointer);
+    return {Held, Held ? std::nullopt : ReleasedDuringBox_[static_cast<size_t>(XButton - 1)]};
 }
 
 }  // namespace rotate3d

@@ -3,6 +3,7 @@
 // handlers and the error report's steps on Qt.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -74,6 +75,8 @@ private:
     void ShowErrorBox(const std::string& Text) override;
     TPoint FormOrigin() const override;
     std::optional<TPoint> PointerPos() const override;
+    bool ButtonHeld(int Button) const override;
+    TButtonAfterBox ButtonAfterBox(int Button) const override;
     void PaintPaintBox(QPainter& Painter);
     void RouteMouse(const QMouseEvent& Event);
     void FitOuterSize();
@@ -95,6 +98,9 @@ private:
     // report: Qt may hand a failed move to the window again once the box has
     // gone, and turning on it would only raise the same error again.
     std::optional<TEventStamp> Routing_, Reported_;
+    // Where the X server saw each button go up while the last box was up,
+    // in screen pixels; the window never hears those releases.
+    std::array<std::optional<TPoint>, 3> ReleasedDuringBox_;
     bool OuterSizeFitted_ = false;
 
     TPaintBox* PaintBox_ = nullptr;

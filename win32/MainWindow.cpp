@@ -40,7 +40,9 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
     SendMessageW(Handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
 
     const auto PanelHandler = [this](TControl Sender) {
-        return [this, Sender](TPanelMouse Event, int32_t X, int32_t Y) { OnPanelMouse(Sender, Event, X, Y); };
+        return [this, Sender](TPanelMouse Event, int32_t X, int32_t Y, int Button) {
+            OnPanelMouse(Sender, Event, X, Y, Button);
+        };
     };
     try {
         const auto MakePanel = [&](TControl Panel) {
@@ -238,10 +240,11 @@ void TMainWindow::OnMouse(UINT Message, LPARAM L) {
     }
 }
 
-void TMainWindow::OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y) {
+void TMainWindow::OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y, int Button) {
     POINT At{X, Y};
     ClientToScreen(ControlHandle(Sender), &At);
     if (ErrorReport_.IsRestoreMove(Event == TPanelMouse::Move, {At.x, At.y})) return;
+    if (Event == TPanelMouse::Down) ErrorReport_.PanelPressed(Sender, Button);
     Guarded([&] {
         switch (Event) {
             case TPanelMouse::Down: Form_.Panel1MouseDown(Sender, X, Y); break;
@@ -330,6 +333,23 @@ std::optional<TPoint> TMainWindow::PointerPos() const {
     POINT At;
     if (!GetCursorPos(&At)) return std::nullopt;
     return TPoint{At.x, At.y};
+}
+
+}  // namespace rotate3d
+
+namespace rotate3d {
+
+// As of the messages retrieved so far: the box has not yet taken any.
+bool TMainWindow::ButtonHeld(int Button) const { return GetKeyState(Button) < 0; }
+
+// The box's own loop takes the release (the form and the panels are disabled
+// under it) and tells nobody where; the button's state now is the
+// hardware's, whose left and right are the user's swapped where they are.
+TButtonAfterBox TMainWindow::ButtonAfterBox(int Button) const {
+    int Physical = Button;
+    if (GetSystemMetrics(SM_SWAPBUTTON) && (Button == VK_LBUTTON || Button == VK_RBUTTON))
+        Physical = Button == VK_LBUTTON ? VK_RBUTTON : VK_LBUTTON;
+    return {(GetAsyncKeyState(Physical) & 0x8000) != 0, std::nullopt};
 }
 
 }  // namespace rotate3d

@@ -69,7 +69,7 @@ private:
     LRESULT Handle(UINT Message, WPARAM W, LPARAM L);
     void CreateTrackBar(const RECT& Bounds);
     void OnMouse(UINT Message, LPARAM L);
-    void OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y);
+    void OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y, int Button);
     void OnCancelMode();
     void EraseBackground(HDC Dc);
     void Paint();
@@ -96,6 +96,8 @@ private:
     void ShowErrorBox(const std::string& Text) override;
     TPoint FormOrigin() const override;
     std::optional<TPoint> PointerPos() const override;
+    bool ButtonHeld(int Button) const override;
+    TButtonAfterBox ButtonAfterBox(int Button) const override;
 
     std::string ExecutablePath_;
     TMainWindowOptions Options_;

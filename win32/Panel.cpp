@@ -38,13 +38,16 @@ LRESULT TPanel::Handle(UINT Message, WPARAM W, LPARAM L) {
     switch (Message) {
         case WM_LBUTTONDOWN:
             SetCapture(Handle_);
-            [[fallthrough]];
+            OnMouse_(TPanelMouse::Down, XOf(L), YOf(L), VK_LBUTTON);
+            return 0;
         case WM_RBUTTONDOWN:
+            OnMouse_(TPanelMouse::Down, XOf(L), YOf(L), VK_RBUTTON);
+            return 0;
         case WM_MBUTTONDOWN:
-            OnMouse_(TPanelMouse::Down, XOf(L), YOf(L));
+            OnMouse_(TPanelMouse::Down, XOf(L), YOf(L), VK_MBUTTON);
             return 0;
         case WM_MOUSEMOVE:
-            OnMouse_(TPanelMouse::Move, XOf(L), YOf(L));
+            OnMouse_(TPanelMouse::Move, XOf(L), YOf(L), 0);
             return 0;
         case WM_LBUTTONUP:
             // Let go before the handler runs, so an error in it leaves no capture.
@@ -52,7 +55,7 @@ LRESULT TPanel::Handle(UINT Message, WPARAM W, LPARAM L) {
             [[fallthrough]];
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
-            OnMouse_(TPanelMouse::Up, XOf(L), YOf(L));
+            OnMouse_(TPanelMouse::Up, XOf(L), YOf(L), 0);
             return 0;
         case WM_CANCELMODE:
             // The error report: the panel only loses the capture, no release.

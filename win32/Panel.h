@@ -12,8 +12,9 @@ namespace rotate3d {
 
 enum class TPanelMouse { Down, Move, Up };
 
-// Called from the panel's window procedure; must not throw.
-using TPanelMouseHandler = std::function<void(TPanelMouse Event, int32_t X, int32_t Y)>;
+// Called from the panel's window procedure; must not throw. Button is the
+// pressed button's virtual key on Down, 0 otherwise.
+using TPanelMouseHandler = std::function<void(TPanelMouse Event, int32_t X, int32_t Y, int Button)>;
 
 class TPanel {
 public:

@@ -393,6 +393,27 @@ TEST_F(Rotate3d, AfterTheBoxTheHeldDragGoesOnAndItsReleaseEndsIt) {
     ASSERT_TRUE(WaitForTurn("after_release_end", {ErrorRect, 30, 0, 0, 1000}));
 }
 
+// The button let go while the box is up: the window never hears that
+// release, yet after OK the drag is over. It ends where the button went up
+// (the pointer has not moved since), the pointer is free, and moves over the
+// panel with no button held turn nothing and raise no box.
+TEST_F(Rotate3d, AReleaseWhileTheBoxIsUpEndsTheDragAfterOk) {
+    const std::string Box = FailInPanelDrag(*this);
+    ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
+    Xdo_->Up(1);
+    ASSERT_TRUE(Answer(Box));
+    EXPECT_TRUE(WaitForBox(1s).empty()) << "a box came up after OK, with no move of the user's";
+    ASSERT_TRUE(PointerReaches(2, 2)) << "the pointer is confined again with no button held";
+    for (const TPoint P : {TPoint{70, 60}, TPoint{90, 80}, TPoint{20, 100}}) {
+        MoveTo(TControl::Panel1, P);
+        const std::string Again = WaitForBox(1s);
+        ASSERT_TRUE(Again.empty()) << "a move with no button held raised the box again";
+    }
+    // The release 5 pixels right of the press: 15 degrees about X, shown at the slider's far end.
+    Keys("End");
+    ASSERT_TRUE(WaitForTurn("after_ok_end", {ErrorRect, 15, 0, 0, 1000}));
+}
+
 // ---- The right and middle buttons capture nothing -----------------------------
 
 struct TNoCaptureCase {

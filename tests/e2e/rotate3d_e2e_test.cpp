@@ -84,5 +84,27 @@ TEST_F(Rotate3d, TheFailedMoveHandedOnAgainAfterOkBringsNoBox) {
     if (!Again.empty()) ScreenshotAll("box_again");
 }
 
+// The X server tells where a button went up while the box was up: the drag
+// ends there, not where the pointer has gone by OK.
+TEST_F(Rotate3d, AReleaseWhileTheBoxIsUpEndsTheDragWhereTheButtonWentUp) {
+    Keys("Right", 500);
+    ASSERT_TRUE(WaitForTurn("distance0", {{0, 0, 1, 1}, 0, 0, 0, 0}));
+    const TRect R{40, 190, 240, 270};
+    SelectRect(R);
+    MoveTo(TControl::Panel1, {60, 60});
+    Xdo_->Down(1);
+    MoveTo(TControl::Panel1, {65, 60});
+    const std::string Box = WaitForBox();
+    ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
+    MoveTo(TControl::Panel1, {70, 64});
+    Xdo_->Up(1);
+    MoveTo(TControl::Panel1, {90, 80});
+    ASSERT_TRUE(Answer(Box));
+    ASSERT_TRUE(PointerReaches(2, 2)) << "the pointer is confined again with no button held";
+    // 10 pixels right of the press, 4 down: 30 degrees about X and 12 about Y.
+    Keys("End");
+    ASSERT_TRUE(WaitForTurn("after_ok_end", {R, 30, 12, 0, 1000}));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -32,6 +32,8 @@ public:
     TErrorReport<TNoCapture> Report{Router, Form, *this};
     TPoint Origin{100, 200};
     std::optional<TPoint> Pointer;
+    bool HeldAsTheHandlerFailed = true;
+    TButtonAfterBox After;  // the drag's button once the box has gone
     std::vector<std::string> Log;
 
     std::string ExecutablePath() const override { return "/usr/bin/rotate3d"; }
@@ -50,6 +52,14 @@ public:
     void ShowErrorBox(const std::string& Text) override { Log.push_back("box " + Text); }
     TPoint FormOrigin() const override { return Origin; }
     std::optional<TPoint> PointerPos() const override { return Pointer; }
+    bool ButtonHeld(int Button) const override {
+        EXPECT_EQ(Button, 3) << "asked after another button than the drag's";
+        return HeldAsTheHandlerFailed;
+    }
+    TButtonAfterBox ButtonAfterBox(int Button) const override {
+        EXPECT_EQ(Button, 3) << "asked after another button than the drag's";
+        return After;
+    }
 };
 
 struct TThrown {
@@ -112,6 +122,71 @@ TEST(ErrorReport, AConfinementFreedBeforeTheBoxIsNotRestored) {
     EXPECT_TRUE(Host.Form.Rotating());
     EXPECT_EQ(Host.Log, (std::vector<std::string>{"free", "box Integer overflow."}));
 }
+
+struct TAfterBoxCase {
+    const char* Name;
+    TButtonAfterBox After;
+    std::optional<TPoint> Pointer;  // at OK, on the screen
+    bool Rotating;                  // after OK
+    int32_t AngleX, AngleY;
+    std::vector<std::string> Log;
+};
+
+// Panel1's client area starts at (404, 208) on the screen; the press was at (5, 5) in it.
+const TAfterBoxCase AfterBoxCases[] = {
+    {"HeldTheDragGoesOnConfinedAgain", {true, std::nullopt}, TPoint{420, 220}, true, 0, 0,
+     {"free", "box Integer overflow.", "confine 404,208,524,328"}},
+    {"ReleasedTheDragEndsWhereTheButtonWentUp", {false, TPoint{419, 211}}, TPoint{500, 600}, false, 30, -6,
+     {"free", "box Integer overflow.", "free"}},
+    {"ReleasedSomewhereUnknownTheDragEndsWhereThePointerIs", {false, std::nullopt}, TPoint{394, 220}, false, -45,
+     21, {"free", "box Integer overflow.", "free"}},
+    {"ReleasedWithTheWholeScreenUnknownTheDragEndsUnturned", {false, std::nullopt}, std::nullopt, false, 0, 0,
+     {"free", "box Integer overflow.", "free"}},
+};
+
+class AfterTheBox : public testing::TestWithParam<TAfterBoxCase> {};
+
+// The window never hears a release that comes while the box is up; the
+// report asks the platform once the box has gone.
+TEST_P(AfterTheBox, APanelDragGoesOnOnlyWhileItsButtonIsHeld) {
+    const TAfterBoxCase& C = GetParam();
+    TEdgeHost Host;
+    Host.Report.PanelPressed(TControl::Panel1, 3);
+    Host.Report.Guarded([&] { Host.Form.Panel1MouseDown(TControl::Panel1, 5, 5); });
+    Host.Log.clear();
+    Host.After = C.After;
+    Host.Pointer = C.Pointer;
+    Host.Report.Guarded([] { throw std::overflow_error("Integer overflow"); });
+    EXPECT_EQ(Host.Form.Rotating(), C.Rotating);
+    EXPECT_EQ(Host.Form.AngleX(), C.AngleX);
+    EXPECT_EQ(Host.Form.AngleY(), C.AngleY);
+    EXPECT_EQ(Host.Log, C.Log);
+
+    // A later error with the drag over confines nothing again.
+    Host.Log.clear();
+    Host.Report.Report("Integer overflow");
+    if (!C.Rotating) {
+        EXPECT_EQ(Host.Log, (std::vector<std::string>{"free", "box Integer overflow."}));
+    }
+}
+
+// A release whose own handler failed is no release the box kept from the
+// window: the drag goes on, confined again, as the handler left it.
+TEST(ErrorReport, AFailedReleaseIsNotEndedAgainAfterTheBox) {
+    TEdgeHost Host;
+    Host.Report.PanelPressed(TControl::Panel1, 3);
+    Host.Form.Panel1MouseDown(TControl::Panel1, 5, 5);
+    Host.Log.clear();
+    Host.HeldAsTheHandlerFailed = false;
+    Host.After = {false, TPoint{419, 211}};
+    Host.Report.Guarded([] { throw std::overflow_error("Integer overflow"); });
+    EXPECT_TRUE(Host.Form.Rotating());
+    EXPECT_EQ(Host.Form.AngleX(), 0);
+    EXPECT_EQ(Host.Log, (std::vector<std::string>{"free", "box Integer overflow.", "confine 404,208,524,328"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ErrorReport, AfterTheBox, testing::ValuesIn(AfterBoxCases),
+                         [](const testing::TestParamInfo<TAfterBoxCase>& Info) { return Info.param.Name; });
 
 TEST(ErrorReport, AfterFormDestroyNoHandlerRunsAndFormDestroyRunsOnce) {
     TEdgeHost Host;

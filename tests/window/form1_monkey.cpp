@@ -75,6 +75,9 @@ public:
     std::function<void()> WhileBoxIsUp;
     // The error report's ClipCursor, which keeps the confinement to restore.
     std::function<void(const TRect*)> ClipThrough;
+    // The buttons held as the window has seen them, and once the box has gone.
+    std::function<bool(int)> HeldNow;
+    std::function<TButtonAfterBox(int)> AfterBox;
     int Boxes = 0;
     int Restored = 0;
     uint64_t Repaints = 0;
@@ -132,6 +135,8 @@ public:
     TPoint FormOrigin() const override { return Origin_; }
     // Confining moves no pointer here: the run pulls it in after the box.
     std::optional<TPoint> PointerPos() const override { return std::nullopt; }
+    bool ButtonHeld(int Button) const override { return HeldNow(Button); }
+    TButtonAfterBox ButtonAfterBox(int Button) const override { return AfterBox(Button); }
 
     TPoint Origin() const { return Origin_; }
 
@@ -207,6 +212,13 @@ public:
         Host_.Form = &Form_;
         Host_.WhileBoxIsUp = [this] { WhileBoxIsUp(); };
         Host_.ClipThrough = [this](const TRect* R) { Report_.ClipCursor(R); };
+        // A release the box kept from the window ends the drag where the
+        // pointer was let go; the hand may have roamed since.
+        Host_.HeldNow = [this](int Button) { return (Held_ & Button) != 0; };
+        Host_.AfterBox = [this](int Button) {
+            const bool Held = Held_ & Button;
+            return TButtonAfterBox{Held, Held ? std::nullopt : std::optional<TPoint>(Screen(At_))};
+        };
         // The client area reaches past the slider by the design's margins.
         const TBounds Slider = BoundsOf(TControl::TrackBar1, Layout_);
         ClientSize_ = {Slider.Left + Slider.Width + 19, Slider.Top + Slider.Height + 8};
@@ -332,6 +344,12 @@ private:
                 static_cast<int32_t>(std::clamp<int64_t>(P.Y, C.Top - OY, int64_t{C.Bottom} - 1 - OY))};
     }
 
+    // A form point on the screen, where the X server keeps it.
+    TPoint Screen(TPoint P) const {
+        const auto On = [](int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, Min32, Max32)); };
+        return {On(int64_t{P.X} + Host_.Origin().X), On(int64_t{P.Y} + Host_.Origin().Y)};
+    }
+
     bool InWindow(TPoint P) const { return P.X >= 0 && P.Y >= 0 && P.X < ClientSize_.X && P.Y < ClientSize_.Y; }
 
     // While a button is held, its implicit grab sends everything to the
@@ -355,7 +373,10 @@ private:
         Held_ |= ButtonBit(B);
         const bool Seen = Delivered();
         Record(TKind::Press, B, Seen);
-        if (Seen) Guarded([&] { Router_.Press(B, At_); });
+        if (!Seen) return;
+        const std::optional<TControl> Target = Router_.PressTarget(At_);
+        if (Target == TControl::Panel1 || Target == TControl::Panel2) Report_.PanelPressed(*Target, ButtonBit(B));
+        Guarded([&] { Router_.Press(B, At_); });
     }
 
     void Release(TMouseButton B) {

@@ -3,9 +3,11 @@
 // whose order of steps is the same on every toolkit: the capture ends (a drag
 // on the drawing area gets its release at (-1, -1)), the pointer is freed so
 // it can reach OK, the modal box, and after it a panel drag that goes on is
-// confined again.
+// confined again; one whose button was let go while the box was up ends.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
@@ -15,6 +17,13 @@
 #include "Form1.h"
 
 namespace rotate3d {
+
+// What became of the button that started a panel drag while the box was up.
+struct TButtonAfterBox {
+    bool Held = true;
+    // Where it was let go, on the screen, where the platform saw it.
+    std::optional<TPoint> ReleasedAt;
+};
 
 // What the report asks of the front end.
 class TErrorReportPlatform {
@@ -34,6 +43,12 @@ public:
     virtual TPoint FormOrigin() const = 0;
     // Where the pointer is on the screen, where the platform can tell.
     virtual std::optional<TPoint> PointerPos() const = 0;
+    // The button that started the panel drag, by the platform's own name for
+    // it (as given to PanelPressed): whether it was held as of the event
+    // whose handler failed, which the box has not yet seen go up ...
+    virtual bool ButtonHeld(int Button) const = 0;
+    // ... and what became of it while the box was up, asked once it has gone.
+    virtual TButtonAfterBox ButtonAfterBox(int Button) const = 0;
 };
 
 // TRouter has CancelCapture(), as TMouseRouter.
@@ -65,6 +80,8 @@ public:
         } catch (const std::exception&) {
         }
         Platform_.CancelOtherCaptures();
+        // A release whose own handler failed is no release the box kept.
+        const bool DragButtonHeld = DragButton_ && Platform_.ButtonHeld(*DragButton_);
         // A pointer trapped in a panel could not reach OK.
         Platform_.FreeCursor();
 
@@ -79,8 +96,26 @@ public:
         }
         // A box answered while another is still up leaves the pointer free.
         if (Depth_ > 0) return;
+        if (!Form_.Rotating()) return;
+        // The window never heard a release that came while the box was up:
+        // without this the drag would go on with no button held, confined,
+        // and every move over the panel would fail again.
+        if (DragButtonHeld && DragButton_) {
+            const TButtonAfterBox After = Platform_.ButtonAfterBox(*DragButton_);
+            if (!After.Held) {
+                EndPanelDrag(After.ReleasedAt);
+                return;
+            }
+        }
         // The panel drag goes on after the error, and so does its confinement.
-        if (Form_.Rotating()) ConfineAgain();
+        ConfineAgain();
+    }
+
+    // A press that reached a panel's handler, which starts its drag again,
+    // with the button by the platform's name for it.
+    void PanelPressed(TControl Panel, int Button) {
+        DragPanel_ = Panel;
+        DragButton_ = Button;
     }
 
     // The host's ClipCursor: Rect in screen coordinates, or null to free the
@@ -118,9 +153,27 @@ public:
     bool FormDestroyed() const { return Destroyed_; }
 
 private:
+    static int32_t Within(int64_t V) {
+        return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX));
+    }
     static TPoint Negated(TPoint P) { return {-P.X, -P.Y}; }
     static TRect Offset(const TRect& R, TPoint By) {
         return {R.Left + By.X, R.Top + By.Y, R.Right + By.X, R.Bottom + By.Y};
+    }
+
+    // The release the box kept from the window, at the place it happened or,
+    // where the platform cannot tell, where the pointer is now.
+    void EndPanelDrag(std::optional<TPoint> At) {
+        // Should the release fail, it fails as one the window heard would:
+        // once, with the confinement back.
+        DragButton_.reset();
+        if (!At) At = Platform_.PointerPos();
+        Guarded([&] {
+            const TRect Client = Form_.ClientScreenRect(DragPanel_);
+            const TPoint P = At ? TPoint{Within(int64_t{At->X} - Client.Left), Within(int64_t{At->Y} - Client.Top)}
+                                : Form_.RotateStart();
+            Form_.Panel1MouseUp(DragPanel_, P.X, P.Y);
+        });
     }
 
     // Where the drag last asked, relative to where the form is now.
@@ -140,6 +193,9 @@ private:
     std::optional<TRect> LastClip_;
     // Where the restored confinement left the pointer, until it moves on.
     std::optional<TPoint> RestoredAt_;
+    // The panel and the button of the last press that started a panel drag.
+    TControl DragPanel_ = TControl::Panel1;
+    std::optional<int> DragButton_;
 };
 
 }  // namespace rotate3d

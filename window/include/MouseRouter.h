@@ -46,15 +46,13 @@ public:
 
     std::optional<TCapture> Capture() const { return Capture_; }
 
+    // The control whose press handler a press at P runs, if any.
+    std::optional<TControl> PressTarget(TPoint P) const { return Capture_ ? CaptureControl() : ControlAt(P); }
+
     // Any press (a double click counts as a press, as on Windows).
     void Press(TMouseButton Button, TPoint P) {
-        std::optional<TControl> Target = CaptureControl();
-        if (!Capture_) {
-            Target = ControlAt(P);
-            if (Button == TMouseButton::Left) Capture_ = Target ? ToCapture(*Target) : TCapture::Window;
-        } else if (Capture_ == TCapture::Window) {
-            return;
-        }
+        const std::optional<TControl> Target = PressTarget(P);
+        if (!Capture_ && Button == TMouseButton::Left) Capture_ = Target ? ToCapture(*Target) : TCapture::Window;
         if (Target) Down(*Target, P);
     }
 
