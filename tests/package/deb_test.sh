@@ -24,21 +24,28 @@ lintian --fail-on error --info "$deb"
 
 if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
   echo "== apt-get install in a throwaway root"
-  exec unshare -m --propagation private bash -euo pipefail -c '
-    deb=$1 installed_test=$2
-    shift 2
-    scratch=$(mktemp -d)
+  # The mounts go with the namespace; the empty folder they were on stays.
+  scratch=$(mktemp -d)
+  trap 'rmdir "$scratch"' EXIT
+  status=0
+  unshare -m --propagation private bash -euo pipefail -c '
+    scratch=$1 deb=$2 installed_test=$3
+    shift 3
     mount -t tmpfs tmpfs "$scratch"
     mkdir "$scratch/upper" "$scratch/work" "$scratch/root"
     root=$scratch/root
     mount -t overlay overlay -o "lowerdir=/,upperdir=$scratch/upper,workdir=$scratch/work" "$root"
-    for dir in /proc /sys /dev /tmp; do mount --rbind "$dir" "$root$dir"; done
+    for dir in /proc /sys /dev; do mount --rbind "$dir" "$root$dir"; done
+    # The X servers the test starts put their sockets here.
+    mkdir -p -m 1777 /tmp/.X11-unix "$root/tmp/.X11-unix"
+    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
     mkdir -p "$root/var/tmp/deb"
     cp "$deb" "$root/var/tmp/deb/"
-    (cd "$root/var/tmp/deb" && DEBIAN_FRONTEND=noninteractive chroot "$root" sh -c \
-      "cd /var/tmp/deb && apt-get install -y --no-install-recommends ./$(basename "$deb")" </dev/null)
+    DEBIAN_FRONTEND=noninteractive chroot "$root" sh -c \
+      "cd /var/tmp/deb && apt-get install -y --no-install-recommends ./$(basename "$deb")" </dev/null
     ROTATE3D_INSTALLED_ROOT=$root "$installed_test" "$@"
-  ' bash "$deb" "$installed_test" "$@"
+  ' bash "$scratch" "$deb" "$installed_test" "$@" || status=$?
+  exit "$status"
 fi
 
 echo "== apt-get install on this machine, removed afterwards"

@@ -14,8 +14,8 @@ namespace e2e {
 namespace {
 
 std::string Root() {
-    const char* Root = std::getenv("ROTATE3D_INSTALLED_ROOT");
-    return Root ? Root : "";
+    const char* Value = std::getenv("ROTATE3D_INSTALLED_ROOT");
+    return Value ? Value : "";
 }
 
 const std::string Share = "/usr/share";
@@ -28,8 +28,8 @@ std::vector<std::string> ExecLine(const std::string& Path) {
     std::vector<std::string> Words;
     for (std::string Line; std::getline(In, Line);) {
         if (Line.rfind("Exec=", 0) != 0) continue;
-        std::istringstream Line5(Line.substr(5));
-        for (std::string Word; Line5 >> Word;)
+        std::istringstream Command(Line.substr(5));
+        for (std::string Word; Command >> Word;)
             if (Word[0] != '%') Words.push_back(Word);
         break;
     }
