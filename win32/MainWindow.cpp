@@ -34,10 +34,21 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
     if (!Options_.ErrorBox) Options_.ErrorBox = ShowMessageBox;
     RegisterObjectClass<TMainWindow>(Instance, ClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
                                      LoadIconW(Instance, MAKEINTRESOURCEW(IDI_ROTATE3D)));
-    // The outer size binds: the client area is what frame and caption leave.
-    CreateWindowExW(0, ClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FormBounds.Left, FormBounds.Top,
-                    FormBounds.Width, FormBounds.Height, nullptr, nullptr, Instance, this);
+    // The outer size binds: the client area is what frame and caption leave,
+    // unless that would cut off the scaled controls.
+    constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    CreateWindowExW(0, ClassName, L"", Style, FormBounds.Left, FormBounds.Top, FormBounds.Width, FormBounds.Height,
+                    nullptr, nullptr, Instance, this);
     if (!Handle_) throw std::runtime_error("The window could not be created");
+    RECT Client{};
+    GetClientRect(Handle_, &Client);
+    const TSize Fitted = FittedClientSize(Font_.TextHeight(), {Client.right, Client.bottom});
+    if (Fitted != TSize{Client.right, Client.bottom}) {
+        RECT Outer{0, 0, Fitted.Width, Fitted.Height};
+        AdjustWindowRectEx(&Outer, Style, FALSE, 0);
+        SetWindowPos(Handle_, nullptr, 0, 0, Outer.right - Outer.left, Outer.bottom - Outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     SendMessageW(Handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
 
     const auto PanelHandler = [this](TControl Sender) {

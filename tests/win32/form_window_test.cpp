@@ -135,9 +135,21 @@ TEST_F(FormWindowTest, StartsAtItsPlaceWithItsControlsAndAWhiteBackBuffer) {
     RecordProperty("FontFace", Narrow(Window.Font().FaceName()));
     RecordProperty("TextHeight", Window.Font().TextHeight());
 
-    RECT Outer;
+    // At its place; at its outer size unless that would cut off the scaled
+    // controls, whose client area then holds them with the margins scaled.
+    RECT Outer, Client;
     GetWindowRect(Window.Handle(), &Outer);
-    EXPECT_EQ(Outer, (RECT{220, 103, 220 + 444, 103 + 335}));
+    GetClientRect(Window.Handle(), &Client);
+    EXPECT_EQ(Outer.left, 220);
+    EXPECT_EQ(Outer.top, 103);
+    if (Window.Font().TextHeight() == 12) {
+        EXPECT_EQ(Outer, (RECT{220, 103, 220 + 444, 103 + 335}));
+    } else {
+        const TBounds Scaled = ScaleBounds({0, 0, DesignClientSize.Width, DesignClientSize.Height},
+                                           Window.Font().TextHeight());
+        EXPECT_EQ(Client.right, Scaled.Width);
+        EXPECT_EQ(Client.bottom, Scaled.Height);
+    }
     wchar_t Caption[64] = {};
     GetWindowTextW(Window.Handle(), Caption, 64);
     EXPECT_STREQ(Caption, L"DEMO");

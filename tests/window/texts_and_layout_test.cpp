@@ -75,4 +75,29 @@ TEST(Layout, FontHeightFollowsTheScreen) {
     EXPECT_EQ(ScaledFontHeight(-12, 120), -15);
 }
 
+// The client area grows only where the outer size would cut off the scaled
+// controls or their margins, which scale as the controls do.
+TEST(Layout, TheClientAreaHoldsTheScaledControlsWithTheirMargins) {
+    const struct {
+        int32_t TextHeight;
+        TSize Left, Want;
+    } Cases[] = {
+        {12, {436, 308}, {436, 308}},  // the design in its own frame
+        {12, {444, 335}, {444, 335}},  // no frame: the outer size binds as ever
+        {15, {444, 335}, {545, 385}},  // 120 dpi
+        {18, {436, 308}, {654, 462}},  // 144 dpi
+        {24, {444, 335}, {872, 616}},  // 192 dpi
+        {18, {1000, 300}, {1000, 462}},
+    };
+    for (const auto& C : Cases) {
+        const TSize Got = FittedClientSize(C.TextHeight, C.Left);
+        EXPECT_EQ(Got, C.Want) << C.TextHeight << ": " << Got.Width << "x" << Got.Height;
+        // Every control inside, its right and bottom margins at least the design's scaled.
+        for (const TControlBounds& B : ScaledLayout(C.TextHeight)) {
+            EXPECT_GE(Got.Width - (B.Bounds.Left + B.Bounds.Width), MulDiv(11, C.TextHeight, 12) - 1);
+            EXPECT_GE(Got.Height - (B.Bounds.Top + B.Bounds.Height), MulDiv(11, C.TextHeight, 12) - 1);
+        }
+    }
+}
+
 }  // namespace

@@ -17,8 +17,21 @@ struct TBounds {
     friend bool operator==(const TBounds&, const TBounds&) = default;
 };
 
-// The window's own position and outer size, on the screen; never scaled.
+// The window's own position and outer size, on the screen. The position is
+// never scaled; the outer size binds unless its client area would cut off
+// the scaled controls (see FittedClientSize).
 inline constexpr TBounds FormBounds{220, 103, 444, 335};
+
+struct TSize {
+    int32_t Width;
+    int32_t Height;
+    friend bool operator==(const TSize&, const TSize&) = default;
+};
+
+// The client area the outer size leaves in the classic Windows frame the
+// design was made in (4-pixel borders, a 19-pixel caption): the controls and
+// their margins, 8 pixels left and above, 11 right and below.
+inline constexpr TSize DesignClientSize{436, 308};
 
 // The window font's design height in pixels, and the screen it was designed on.
 inline constexpr int32_t DesignFontHeight = 12;
@@ -55,6 +68,11 @@ int32_t ScaledFontHeight(int32_t Height, int32_t PixelsPerInch);
 // top edges scaled and rounded, the width and height the scaled right and
 // bottom edges less those.
 TBounds ScaleBounds(const TBounds& Bounds, int32_t TextHeight);
+
+// The client area for a font of TextHeight, given the one the outer size
+// leaves (Left): that one, grown where it would cut off the controls or
+// their margins, the design client area scaled as the controls are.
+TSize FittedClientSize(int32_t TextHeight, TSize Left);
 
 // The panels' captions, in the window font; none for the other controls.
 inline constexpr const char* PanelCaption(TControl Panel) {

@@ -1,5 +1,6 @@
 #include "Layout.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace rotate3d {
@@ -34,6 +35,11 @@ TBounds ScaleBounds(const TBounds& B, int32_t TextHeight) {
     const int32_t Top = MulDiv(B.Top, TextHeight, DesignFontHeight);
     return {Left, Top, MulDiv(B.Left + B.Width, TextHeight, DesignFontHeight) - Left,
             MulDiv(B.Top + B.Height, TextHeight, DesignFontHeight) - Top};
+}
+
+TSize FittedClientSize(int32_t TextHeight, TSize Left) {
+    const TBounds Scaled = ScaleBounds({0, 0, DesignClientSize.Width, DesignClientSize.Height}, TextHeight);
+    return {std::max(Left.Width, Scaled.Width), std::max(Left.Height, Scaled.Height)};
 }
 
 }  // namespace rotate3d
