@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
+#include <QtMath>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -43,7 +44,20 @@ TMouseButtons HeldOf(Qt::MouseButtons Buttons) {
     return Held;
 }
 
-void Place(QWidget& Widget, const TBounds& B) { Widget.setGeometry(B.Left, B.Top, B.Width, B.Height); }
+// Device pixels to Qt's own (the same unless Qt scales), edges rounded.
+QRect Logical(const TBounds& B, qreal Ratio) {
+    const int Left = qRound(B.Left / Ratio), Top = qRound(B.Top / Ratio);
+    return QRect(Left, Top, qRound((B.Left + B.Width) / Ratio) - Left, qRound((B.Top + B.Height) / Ratio) - Top);
+}
+
+TBounds Device(const QRect& R, qreal Ratio) {
+    const int32_t Left = qRound(R.x() * Ratio), Top = qRound(R.y() * Ratio);
+    return {Left, Top, qRound((R.x() + R.width()) * Ratio) - Left, qRound((R.y() + R.height()) * Ratio) - Top};
+}
+
+TPoint DevicePoint(const QPointF& P, qreal Ratio) {
+    return {static_cast<int32_t>(std::floor(P.x() * Ratio)), static_cast<int32_t>(std::floor(P.y() * Ratio))};
+}
 
 // The X server's numbers for the three buttons, 0 for any other.
 int XButtonOf(int Button) {
@@ -64,8 +78,8 @@ xcb_connection_t* XConnection() {
 // window they are for: Qt drops those that are for a window the box blocks.
 class TReleaseWatch final : public QAbstractNativeEventFilter {
 public:
-    TReleaseWatch(xcb_connection_t* Connection, std::array<std::optional<TPoint>, 3>& Seen, qreal Ratio)
-        : Seen_(Seen), Ratio_(Ratio) {
+    // Seen: where each button went up, in the server's pixels, which are the device's.
+    TReleaseWatch(xcb_connection_t* Connection, std::array<std::optional<TPoint>, 3>& Seen) : Seen_(Seen) {
         const xcb_query_extension_reply_t* Input = xcb_get_extension_data(Connection, &xcb_input_id);
         if (Input && Input->present) InputOpcode_ = Input->major_opcode;
         qApp->installNativeEventFilter(this);
@@ -92,21 +106,28 @@ public:
 private:
     void Note(uint32_t Button, double X, double Y) {
         if (Button < 1 || Button > Seen_.size()) return;
-        Seen_[Button - 1] = TPoint{static_cast<int32_t>(std::floor(X / Ratio_)), static_cast<int32_t>(std::floor(Y / Ratio_))};
+        Seen_[Button - 1] = TPoint{static_cast<int32_t>(std::floor(X)), static_cast<int32_t>(std::floor(Y))};
     }
 
     std::array<std::optional<TPoint>, 3>& Seen_;
-    qreal Ratio_;
     std::optional<uint8_t> InputOpcode_;
 };
 
 }  // namespace
 
+void KeepDevicePixels() {
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
 TMainWindow::TMainWindow(TMainWindowOptions Options)
     : ExecutablePath_(Options.ExecutablePath.empty() ? QCoreApplication::applicationFilePath().toStdString()
                                                      : std::move(Options.ExecutablePath)),
-      Layout_(LayoutForFont(Options.FontFamily, qRound(screen()->logicalDotsPerInchY()))) {
-    setFont(Layout_.Font);
+      Ratio_(screen()->devicePixelRatio()),
+      Layout_(LayoutForFont(Options.FontFamily, qRound(screen()->logicalDotsPerInchY() * Ratio_))) {
+    // The layout is in device pixels; Qt's widgets take its own.
+    QFont Font = Layout_.Font;
+    Font.setPixelSize(qMax(1, qRound(Layout_.Font.pixelSize() / Ratio_)));
+    setFont(Font);
     setBackgroundRole(QPalette::Button);  // clBtnFace
     setAutoFillBackground(true);
 
@@ -115,8 +136,10 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     Panel2_ = new TPanel(QString::fromUtf8(PanelCaption(TControl::Panel2)), this);
     TrackBar_ = new TTrackBar(this);
     for (const TControlBounds& C : Layout_.Controls) {
-        Place(*Control(C.Control), C.Bounds);
-        Router_.SetBounds(C.Control, C.Bounds);
+        QWidget* Widget = Control(C.Control);
+        Widget->setGeometry(Logical(C.Bounds, Ratio_));
+        // Where it really is, in device pixels, after the rounding.
+        Router_.SetBounds(C.Control, Device(Widget->geometry(), Ratio_));
     }
 
     // QSlider has no thumb length and no selection range.
@@ -134,9 +157,10 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
 
     Guarded([this] { Form_.FormCreate(); });
 
-    // The outer size binds; with no frame the client area is all of it.
-    move(FormBounds.Left, FormBounds.Top);
-    resize(FormBounds.Width, FormBounds.Height);
+    // The outer size binds; with no frame the client area is all of it,
+    // grown where it would cut off the scaled controls.
+    move(qRound(FormBounds.Left / Ratio_), qRound(FormBounds.Top / Ratio_));
+    resize(FittedSize({FormBounds.Width, FormBounds.Height}));
 }
 
 TMainWindow::~TMainWindow() { DestroyForm(); }
@@ -159,14 +183,16 @@ std::unique_ptr<TBitmap> TMainWindow::CreateBitmap(int32_t Width, int32_t Height
     return std::make_unique<TQtBitmap>(Width, Height);
 }
 
+// Everything TForm1 and the error report are told is in device pixels, on
+// the screen too: one pixel of the back buffer is one of the screen's.
+
 TRect TMainWindow::ClientRect(TControl Control) const {
-    const QWidget* W = this->Control(Control);
-    return {0, 0, W->width(), W->height()};
+    const TBounds B = Device(this->Control(Control)->rect(), Ratio_);
+    return {0, 0, B.Width, B.Height};
 }
 
 TPoint TMainWindow::ClientOrigin(TControl Control) const {
-    const QPoint Origin = this->Control(Control)->mapToGlobal(QPoint(0, 0));
-    return {Origin.x(), Origin.y()};
+    return DevicePoint(this->Control(Control)->mapToGlobal(QPointF(0, 0)), Ratio_);
 }
 
 void TMainWindow::RepaintPaintBox() { PaintBox_->repaint(); }
@@ -174,7 +200,8 @@ void TMainWindow::RepaintPaintBox() { PaintBox_->repaint(); }
 void TMainWindow::BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) {
     if (!Painter_) return;
     const QImage& Image = static_cast<const TQtBitmap&>(Source).Image();
-    Painter_->drawImage(QRect(0, 0, Width, Height), Image, QRect(0, 0, Width, Height));
+    // Pixel for pixel of the device, however Qt scales its own.
+    Painter_->drawImage(QRectF(0, 0, Width / Ratio_, Height / Ratio_), Image, QRectF(0, 0, Width, Height));
 }
 
 int32_t TMainWindow::TrackBarPosition() const { return TrackBar_->value(); }
@@ -190,12 +217,11 @@ void TMainWindow::PaintPaintBox(QPainter& Painter) {
 }
 
 void TMainWindow::RouteMouse(const QMouseEvent& Event) {
-    const QPoint Global = Event.globalPosition().toPoint();
+    const TPoint Global = DevicePoint(Event.globalPosition(), Ratio_);
     const bool Move = Event.type() == QEvent::MouseMove;
     if (Move && Reported_ && Reported_->Time == Event.timestamp() && Reported_->At == Global) return;
-    if (ErrorReport_.IsRestoreMove(Move, {Global.x(), Global.y()})) return;
-    const QPoint P = mapFromGlobal(Global);
-    const TPoint At{P.x(), P.y()};
+    if (ErrorReport_.IsRestoreMove(Move, Global)) return;
+    const TPoint At = DevicePoint(mapFromGlobal(Event.globalPosition()), Ratio_);
     Routing_ = TEventStamp{Event.timestamp(), Global};
     Guarded([&] {
         switch (Event.type()) {
@@ -263,7 +289,13 @@ void TMainWindow::FitOuterSize() {
     const QSize Margins = frameGeometry().size() - size();
     if (Margins.isNull()) return;
     OuterSizeFitted_ = true;
-    resize(QSize(FormBounds.Width, FormBounds.Height) - Margins);
+    resize(FittedSize(QSize(qRound(FormBounds.Width / Ratio_), qRound(FormBounds.Height / Ratio_)) - Margins));
+}
+
+// Left (in Qt's pixels), grown to hold the scaled controls.
+QSize TMainWindow::FittedSize(QSize Left) const {
+    const TSize Fitted = FittedClientSize(Layout_.TextHeight, {qRound(Left.width() * Ratio_), qRound(Left.height() * Ratio_)});
+    return {qCeil(Fitted.Width / Ratio_), qCeil(Fitted.Height / Ratio_)};
 }
 
 void TMainWindow::showEvent(QShowEvent* Event) {
@@ -288,7 +320,12 @@ void TMainWindow::resizeEvent(QResizeEvent* Event) {
 
 void TMainWindow::CancelOtherCaptures() { TrackBar_->CancelCapture(); }
 
-void TMainWindow::Confine(const TRect& Rect) { CursorClip_.Confine(Rect); }
+// To Qt's pixels, covering every device pixel of Rect.
+void TMainWindow::Confine(const TRect& Rect) {
+    const auto Down = [this](int32_t V) { return static_cast<int32_t>(std::floor(V / Ratio_)); };
+    const auto Up = [this](int32_t V) { return static_cast<int32_t>(std::ceil(V / Ratio_)); };
+    CursorClip_.Confine({Down(Rect.Left), Down(Rect.Top), Up(Rect.Right), Up(Rect.Bottom)});
+}
 
 void TMainWindow::FreeCursor() { CursorClip_.Release(); }
 
@@ -298,19 +335,13 @@ void TMainWindow::ShowErrorBox(const std::string& Text) {
     Reported_ = Routing_;
     ReleasedDuringBox_ = {};
     std::optional<TReleaseWatch> Watch;
-    if (xcb_connection_t* X = XConnection()) Watch.emplace(X, ReleasedDuringBox_, devicePixelRatioF());
+    if (xcb_connection_t* X = XConnection()) Watch.emplace(X, ReleasedDuringBox_);
     Box.exec();
 }
 
-TPoint TMainWindow::FormOrigin() const {
-    const QPoint Origin = mapToGlobal(QPoint(0, 0));
-    return {Origin.x(), Origin.y()};
-}
+TPoint TMainWindow::FormOrigin() const { return DevicePoint(mapToGlobal(QPointF(0, 0)), Ratio_); }
 
-std::optional<TPoint> TMainWindow::PointerPos() const {
-    const QPoint At = QCursor::pos();
-    return TPoint{At.x(), At.y()};
-}
+std::optional<TPoint> TMainWindow::PointerPos() const { return DevicePoint(QCursor::pos(), Ratio_); }
 
 }  // namespace rotate3d
 

@@ -27,6 +27,11 @@ namespace rotate3d {
 class TPaintBox;
 class TPanel;
 
+// Before the QApplication is made: Qt is not to scale by the screen's dpi
+// itself, which would stretch the back buffer; the window scales its layout
+// in device pixels instead. QT_ENABLE_HIGHDPI_SCALING, when set, wins.
+void KeepDevicePixels();
+
 struct TMainWindowOptions {
     // Empty: the running executable's path.
     std::string ExecutablePath;
@@ -80,10 +85,15 @@ private:
     void PaintPaintBox(QPainter& Painter);
     void RouteMouse(const QMouseEvent& Event);
     void FitOuterSize();
+    QSize FittedSize(QSize Left) const;
     void WatchWindow();
     void DestroyForm();
 
     std::string ExecutablePath_;
+    // Device pixels to one of Qt's: 1 on X11, where Qt is told not to scale;
+    // a Wayland output's scale; QT_SCALE_FACTOR.
+    qreal Ratio_;
+    // In device pixels; the font's pixel size too.
     TFormLayout Layout_;
     TForm1 Form_{*this};
     TMouseRouter<TForm1> Router_{Form_};
@@ -92,7 +102,7 @@ private:
     // A mouse event by its time stamp and place.
     struct TEventStamp {
         quint64 Time;
-        QPoint At;
+        TPoint At;  // on the screen, in device pixels
     };
     // The event being routed, and the one whose handler raised the last error
     // report: Qt may hand a failed move to the window again once the box has

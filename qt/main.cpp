@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 
 int main(int argc, char* argv[]) {
+    rotate3d::KeepDevicePixels();
     QApplication Application(argc, argv);
     // What window managers and task bars show, and the desktop entry they match the window to.
     QIcon Icon;

@@ -272,6 +272,24 @@ xcb_atom_t Atom(xcb_connection_t* C, const char* Name) {
 
 }  // namespace
 
+bool SetXResources(const std::string& Display, const std::string& Text) {
+    xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
+    bool Set = false;
+    if (!xcb_connection_has_error(C)) {
+        const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
+        const xcb_atom_t Resources = Atom(C, "RESOURCE_MANAGER");
+        if (Resources != XCB_ATOM_NONE) {
+            xcb_generic_error_t* Error = xcb_request_check(
+                C, xcb_change_property_checked(C, XCB_PROP_MODE_REPLACE, Root, Resources, XCB_ATOM_STRING, 8,
+                                               static_cast<uint32_t>(Text.size()), Text.data()));
+            Set = Error == nullptr;
+            std::free(Error);
+        }
+    }
+    xcb_disconnect(C);
+    return Set;
+}
+
 bool CloseWindow(const std::string& Display, const std::string& Window) {
     xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
     bool Sent = false;

@@ -102,6 +102,10 @@ private:
     std::string Display_;
 };
 
+// Sets the X server's resources (the RESOURCE_MANAGER property, as xrdb
+// does) to Text, such as "Xft.dpi:\t144\n". False if it could not.
+bool SetXResources(const std::string& Display, const std::string& Text);
+
 // Asks a window to close as a window manager's close button does
 // (WM_DELETE_WINDOW); xdotool has no such command. False if it could not be sent.
 bool CloseWindow(const std::string& Display, const std::string& Window);

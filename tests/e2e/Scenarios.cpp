@@ -60,6 +60,54 @@ TEST_F(Rotate3d, ClosingTheWindowEndsTheProgram) {
     EXPECT_EQ(App_.HowItEnded(), "exited with status 0") << Log();
 }
 
+// ---- Screens of other than 96 pixels per inch ----------------------------------
+
+// The X server's Xft.dpi for the Qt program, LogPixels in the Wine prefix for
+// the Windows one. The font's height is scaled by dpi / 96 and measured, the
+// controls by that height over 12, in device pixels; the window stays at its
+// place and its client area grows to hold them with their margins.
+class ScreenDpi : public Rotate3d, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        Dpi_ = GetParam();
+        Rotate3d::SetUp();
+    }
+};
+
+TEST_P(ScreenDpi, WindowAtItsPlaceHoldsEveryControlScaled) {
+    EXPECT_EQ(Window_.X, rotate3d::FormBounds.Left);
+    EXPECT_EQ(Window_.Y, rotate3d::FormBounds.Top);
+    // The font measures the height it was made at: the drawing area found
+    // white is the design's 289 scaled by it, in device pixels.
+    EXPECT_EQ(TextHeight_, rotate3d::ScaledFontHeight(rotate3d::DesignFontHeight, Dpi_));
+    const rotate3d::TBounds Area = Bounds(TControl::PaintBox1);
+    EXPECT_EQ(Area.Width, rotate3d::ScaleBounds({8, 8, 289, 289}, TextHeight_).Width);
+    // Nothing cut off: every control and its margins inside the window.
+    const rotate3d::TSize Client = rotate3d::FittedClientSize(TextHeight_, {0, 0});
+    EXPECT_GE(Window_.X + Window_.Width, Client_.X + Client.Width) << "cut off at the right";
+    EXPECT_GE(Window_.Y + Window_.Height, Client_.Y + Client.Height) << "cut off at the bottom";
+    ScreenshotAll("window");
+    std::cout << Front_->Name() << " at " << Dpi_ << " dpi: window " << Window_.Width << "x" << Window_.Height
+              << " at (" << Window_.X << ", " << Window_.Y << "), client area at (" << Client_.X - Window_.X << ", "
+              << Client_.Y - Window_.Y << "), drawing area " << Area.Width << "x" << Area.Height << "\n";
+}
+
+// The outline, the turned rectangle and its frame pixel for pixel as the
+// geometry computes them at the drawing area's size: one device pixel wide,
+// nothing stretched or doubled; the drags in device pixels too.
+TEST_P(ScreenDpi, DrawsPixelForPixelOfTheDevice) {
+    const int N = Bounds(TControl::PaintBox1).Width;
+    const TRect R{N / 6, N / 5, N * 5 / 6, N * 4 / 5};
+    SelectRect(R);
+    Drag(TControl::Panel2, {50, 50}, {62, 57});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 36, 0, 21}));
+    Drag(TControl::Panel1, {50, 50}, {45, 53});
+    ASSERT_TRUE(WaitForTurn("turned_again", {R, 21, 9, 21}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ScreenDpi, ::testing::Values(120, 144, 192),
+                         [](const auto& Info) { return std::to_string(Info.param); });
+
 // ---- Rectangle selection ------------------------------------------------------
 
 struct TSelectCase {

@@ -64,13 +64,17 @@ void TFrontEnd::Resize(const TSession& S, int Width, int Height) const {
     S.Xdo_->Do({"windowsize", S.Main_, std::to_string(Width), std::to_string(Height)});
 }
 
-void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, int Scale) {
+void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, int Scale, int Dpi) {
     Front_ = &Front;
     Dir_ = Dir;
     Scale_ = Scale;
+    Dpi_ = Dpi;
     Server_ = std::make_unique<TXServer>(Dir_ + "/Xvfb.log", Scale_ == 1 ? "1280x1024x24" : "2560x2048x24");
     Xdo_ = std::make_unique<TXdo>(Server_->Display());
-    Front.Start(App_, Server_->Display(), Dir_ + "/" + Front.Name() + ".log", Scale_);
+    if (Dpi_ != 96) {
+        ASSERT_TRUE(SetXResources(Server_->Display(), "Xft.dpi:\t" + std::to_string(Dpi_) + "\n"));
+    }
+    Front.Start(App_, Server_->Display(), Dir_ + "/" + Front.Name() + ".log", Scale_, Dpi_);
 
     const auto Deadline = Clock::now() + StartTimeout;
     std::vector<std::string> Windows;
@@ -93,19 +97,17 @@ void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, int Scale) 
         const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/start_window.png", Window_.X, Window_.Y,
                                       Window_.Width, Window_.Height, &ShotError_);
         if (Shot.Valid()) Found = FindWhiteArea(Shot.Crop(Window_.X, Window_.Y, Window_.Width, Window_.Height));
-        if (Found && Found->Width % Scale_ == 0 && Found->Height % Scale_ == 0 &&
-            TextHeightFor(Found->Width / Scale_, Found->Height / Scale_))
-            break;
+        if (Found && TextHeightFor(Found->Width, Found->Height)) break;
         std::this_thread::sleep_for(50ms);
     }
     ASSERT_TRUE(Found) << "no white drawing area in " << Dir_ << "/start_window.png " << ShotError_;
-    const std::optional<int> Height = TextHeightFor(Found->Width / Scale_, Found->Height / Scale_);
+    const std::optional<int> Height = TextHeightFor(Found->Width, Found->Height);
     ASSERT_TRUE(Height) << "the white area of " << Found->Width << "x" << Found->Height
                         << " is the drawing area at no font height; " << Dir_ << "/start_window.png";
     TextHeight_ = *Height;
     Layout_ = rotate3d::ScaledLayout(TextHeight_);
     const rotate3d::TBounds PaintBox = Bounds(TControl::PaintBox1);
-    Client_ = {Window_.X + Found->X - PaintBox.Left * Scale_, Window_.Y + Found->Y - PaintBox.Top * Scale_};
+    Client_ = {Window_.X + Found->X - PaintBox.Left, Window_.Y + Found->Y - PaintBox.Top};
     ASSERT_TRUE(WaitForArea("start", CheckWhite));
 }
 
@@ -128,13 +130,13 @@ std::string TSession::Log() const {
 
 TPointerPos TSession::At(TControl Control, int X, int Y) const {
     const rotate3d::TBounds B = Bounds(Control);
-    return {Client_.X + (B.Left + X) * Scale_, Client_.Y + (B.Top + Y) * Scale_};
+    return {Client_.X + B.Left + X, Client_.Y + B.Top + Y};
 }
 
 TRect TSession::ScreenRect(TControl Control) const {
     const rotate3d::TBounds B = Bounds(Control);
     const TPointerPos O = At(Control, 0, 0);
-    return {O.X, O.Y, O.X + B.Width * Scale_, O.Y + B.Height * Scale_};
+    return {O.X, O.Y, O.X + B.Width, O.Y + B.Height};
 }
 
 void TSession::MoveTo(TControl Control, TPoint P) const {
@@ -149,27 +151,13 @@ void TSession::Drag(TControl Control, TPoint From, TPoint To, int Button) const 
     Xdo_->Up(Button);
 }
 
-// On a scaled screen each back buffer pixel must cover a uniform block
-// (nearest neighbour, no blur); a block that is not shows as a colour the
-// program never draws.
 QImage TSession::Area(const std::string& Name) {
     const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/" + Name + ".png", Window_.X, Window_.Y,
                                   Window_.Width, Window_.Height, &ShotError_);
     if (!Shot.Valid()) return {};
     const rotate3d::TBounds PaintBox = Bounds(TControl::PaintBox1);
     const TPointerPos O = At(TControl::PaintBox1, 0, 0);
-    if (Scale_ == 1) return Shot.Crop(O.X, O.Y, PaintBox.Width, PaintBox.Height);
-    QImage Image(PaintBox.Width, PaintBox.Height, QImage::Format_RGB32);
-    for (int Y = 0; Y < PaintBox.Height; ++Y)
-        for (int X = 0; X < PaintBox.Width; ++X) {
-            const unsigned C = Shot.At(O.X + X * Scale_, O.Y + Y * Scale_);
-            bool Uniform = true;
-            for (int DY = 0; DY < Scale_; ++DY)
-                for (int DX = 0; DX < Scale_; ++DX)
-                    Uniform = Uniform && Shot.At(O.X + X * Scale_ + DX, O.Y + Y * Scale_ + DY) == C;
-            Image.setPixel(X, Y, 0xFF000000u | (Uniform ? C : 0xDEAD00u));
-        }
-    return Image;
+    return Shot.Crop(O.X, O.Y, PaintBox.Width, PaintBox.Height);
 }
 
 ::testing::AssertionResult TSession::WaitForArea(const std::string& Name,

@@ -24,9 +24,10 @@ class TFrontEnd {
 public:
     virtual ~TFrontEnd() = default;
     virtual std::string Name() const = 0;
-    // Starts the program on Display with Scale device pixels to its pixel;
-    // its output goes to LogPath.
-    virtual void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale) const = 0;
+    // Starts the program on Display, with Qt's pixels Scale device pixels
+    // wide and a screen of Dpi pixels per inch; its output goes to LogPath.
+    virtual void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale,
+                       int Dpi) const = 0;
     // After the program has been stopped.
     virtual void CleanUp() const {}
     // Resizes the main window to an outer size of Width x Height as its user
@@ -52,9 +53,10 @@ const TFrontEnd& FrontEnd();
 // where something does not happen.
 class TSession {
 public:
-    // Starts the server and the program, waits for the window and its first
-    // paint, and measures where its client area lies. Check HasFatalFailure().
-    void Begin(const TFrontEnd& Front, const std::string& Dir, int Scale = 1);
+    // Starts the server (at Dpi, as its Xft.dpi resource says) and the
+    // program, waits for the window and its first paint, and measures where
+    // its client area lies. Check HasFatalFailure().
+    void Begin(const TFrontEnd& Front, const std::string& Dir, int Scale = 1, int Dpi = 96);
     // Stops the program; on a failure says where its screenshots and logs are.
     void End(bool Failed);
 
@@ -69,8 +71,8 @@ public:
     void MoveTo(rotate3d::TControl Control, iRotate::TPoint P) const;
     void Drag(rotate3d::TControl Control, iRotate::TPoint From, iRotate::TPoint To, int Button = 1) const;
 
-    // A screenshot of the window, saved as Name.png, cut to the drawing area,
-    // one pixel for each of the back buffer's; null when it cannot be taken.
+    // A screenshot of the window, saved as Name.png, cut to the drawing area;
+    // null when it cannot be taken.
     QImage Area(const std::string& Name);
 
     // Takes screenshots until the drawing area passes Check.
@@ -101,7 +103,10 @@ public:
     bool PointerConfinedTo(const iRotate::TRect& R);
     bool PointerIn(const iRotate::TRect& R) const;
 
-    int Scale_ = 1;  // device pixels per pixel of the program
+    // Device pixels per pixel of Qt's (QT_SCALE_FACTOR). The program draws
+    // and is driven in device pixels whatever it is.
+    int Scale_ = 1;
+    int Dpi_ = 96;
     const TFrontEnd* Front_ = nullptr;
     std::string Dir_;
     std::unique_ptr<TXServer> Server_;
@@ -133,7 +138,7 @@ std::string TestDir();
 // A fresh run of FrontEnd() for each test.
 class Rotate3d : public ::testing::Test, protected TSession {
 protected:
-    void SetUp() override { Begin(FrontEnd(), TestDir(), Scale_); }
+    void SetUp() override { Begin(FrontEnd(), TestDir(), Scale_, Dpi_); }
     void TearDown() override { End(HasFailure()); }
 };
 

@@ -22,10 +22,12 @@ using rotate3d::TControl;
 
 // ---- A high-DPI screen ------------------------------------------------------------
 
-// Qt scaled by 2 (on a screen large enough for the doubled window): every
-// pixel of the program covers 2x2 device pixels. The picture must be the back
-// buffer copied by nearest neighbour, the input must land on the program's
-// pixels, and the confinement must cover the panel's scaled client area.
+// Qt scaled by 2 (on a screen large enough for the doubled window), as on a
+// Wayland output of scale 2: the window is twice its size in Qt's pixels, but
+// the program draws and is driven in device pixels. The font is 24 of them
+// high, the layout scaled by it; the picture is the back buffer pixel for
+// pixel, the input lands on its pixels and the confinement covers the
+// panel's client area.
 class Scaled : public Rotate3d {
 protected:
     void SetUp() override {

@@ -221,14 +221,17 @@ TEST_F(WindowTest, DesignFontMapsToVLPGothicMeasuringTwelve) {
     EXPECT_EQ(Window->Control(TControl::Panel1)->font(), Font);
 }
 
-TEST_F(WindowTest, AFontMeasuringFourteenScalesTheControlsButNotTheWindow) {
+TEST_F(WindowTest, AFontMeasuringFourteenScalesTheControlsAndTheClientAreaHoldsThem) {
     Open({"/usr/local/bin/rotate3d", "DejaVu Sans"});
     EXPECT_EQ(Window->FormLayout().TextHeight, 14);
     EXPECT_EQ(Window->Control(TControl::PaintBox1)->geometry(), QRect(9, 9, 338, 338));
     EXPECT_EQ(Window->Control(TControl::Panel1)->geometry(), QRect(355, 9, 140, 140));
     EXPECT_EQ(Window->Control(TControl::Panel2)->geometry(), QRect(355, 159, 140, 140));
     EXPECT_EQ(Window->Control(TControl::TrackBar1)->geometry(), QRect(355, 308, 141, 39));
-    EXPECT_EQ(Window->frameGeometry(), QRect(220, 103, 444, 335));
+    // The outer size would cut the slider off: the client area is the
+    // design's, 436 x 308, scaled by 14 / 12 as the controls are.
+    EXPECT_EQ(Window->frameGeometry().topLeft(), QPoint(220, 103));
+    EXPECT_EQ(Window->size(), QSize(509, 359));
     // The back buffer takes the drawing area's actual size.
     EXPECT_EQ(Form().Bitmap()->Width(), 338);
     EXPECT_EQ(Form().Bitmap()->Height(), 338);
@@ -309,24 +312,38 @@ TEST_F(WindowTest, TheDrawingAreaShowsTheBackBufferOneToOne) {
 // Run only with QT_SCALE_FACTOR set, from their own CTest entries.
 using HighDpiTest = WindowTest;
 
-TEST_F(HighDpiTest, EachPixelBecomesABlockNeverABlur) {
+// The back buffer has the drawing area's size in device pixels and shows
+// pixel for pixel of the device: Qt's scaling stretches nothing. Mouse
+// positions reach the handlers in those pixels too.
+TEST_F(HighDpiTest, TheBackBufferIsTheDrawingAreasDevicePixelsShownOneToOne) {
     const qreal Ratio = Window->devicePixelRatioF();
     ASSERT_GT(Ratio, 1) << "QT_SCALE_FACTOR did not take";
-    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
+    RecordProperty("TextHeight", Window->FormLayout().TextHeight);
+    QWidget* Area = Window->Control(TControl::PaintBox1);
+    const QSize DeviceSize(qRound(Area->width() * Ratio), qRound(Area->height() * Ratio));
+    EXPECT_EQ(QSize(Form().Bitmap()->Width(), Form().Bitmap()->Height()), DeviceSize);
+    EXPECT_EQ(DeviceSize, QSize(BoundsOf(TControl::PaintBox1, Window->FormLayout().Controls).Width,
+                                BoundsOf(TControl::PaintBox1, Window->FormLayout().Controls).Height));
+
+    const QPoint O = Area->geometry().topLeft();
+    Drag(Qt::LeftButton, O + QPoint(20, 30), O + QPoint(200, 150));
+    const auto Device = [&](int Logical, int Origin) { return qFloor((Origin + Logical) * Ratio) - qRound(Origin * Ratio); };
+    EXPECT_EQ(Form().Rect(), (TRect{Device(20, O.x()), Device(30, O.y()), Device(200, O.x()), Device(150, O.y())}));
     Drag(Qt::LeftButton, OnPanel1(60, 60), OnPanel1(70, 75));
-    const QImage Shown = Window->Control(TControl::PaintBox1)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(Shown.size(), QSize(qCeil(289 * Ratio), qCeil(289 * Ratio)));
+    ASSERT_TRUE(HasBlue());
+    const QImage Shown = Area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(Shown.size(), Image().size());
     // Blending would leave colours the back buffer does not have.
-    int Foreign = 0, Mismatches = 0;
-    const bool Whole = Ratio == qRound(Ratio);
+    int Foreign = 0;
     for (int Y = 0; Y < Shown.height(); ++Y)
         for (int X = 0; X < Shown.width(); ++X) {
             const QRgb C = Shown.pixel(X, Y) & 0xFFFFFF;
             Foreign += C != White && C != Black && C != Blue;
-            if (Whole) Mismatches += C != Pixel(int(X / Ratio), int(Y / Ratio));
         }
     EXPECT_EQ(Foreign, 0) << Ratio;
-    EXPECT_EQ(Mismatches, 0);
+    if (Ratio == qRound(Ratio)) {
+        EXPECT_TRUE(Shown == Image()) << "the picture is not the back buffer pixel for pixel";
+    }
 }
 
 // ---- Mouse routing by button --------------------------------------------------
@@ -595,7 +612,10 @@ TEST_F(ErrorReportTest, TheFailedMoveHandedOnAgainRaisesNoBox) {
 class QtEnvironment : public testing::Environment {
 public:
     QtEnvironment(int& Argc, char** Argv) : Argc_(Argc), Argv_(Argv) {}
-    void SetUp() override { App_ = std::make_unique<QApplication>(Argc_, Argv_); }
+    void SetUp() override {
+        KeepDevicePixels();
+        App_ = std::make_unique<QApplication>(Argc_, Argv_);
+    }
     void TearDown() override { App_.reset(); }
 
 private:

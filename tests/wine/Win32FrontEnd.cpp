@@ -6,10 +6,14 @@ namespace e2e {
 
 namespace {
 
-// The Wine environment of every program here: the tests' own prefix. The
-// msgbox trace is the one way to read a message box's text from outside.
-std::vector<std::string> WineEnv() {
-    return {"WINEPREFIX=" WINE_PREFIX, "WINEARCH=win32", "WINEDEBUG=-all,trace+msgbox",
+// The tests' own prefix, with its screen at Dpi (LogPixels): the one at 96,
+// or one beside it for each other dpi.
+std::string PrefixAt(int Dpi) { return Dpi == 96 ? WINE_PREFIX : WINE_PREFIX "-" + std::to_string(Dpi) + "dpi"; }
+
+// The Wine environment of every program here. The msgbox trace is the one
+// way to read a message box's text from outside.
+std::vector<std::string> WineEnv(int Dpi) {
+    return {"WINEPREFIX=" + PrefixAt(Dpi), "WINEARCH=win32", "WINEDEBUG=-all,trace+msgbox",
             "WINEDLLOVERRIDES=mscoree,mshtml="};
 }
 
@@ -17,9 +21,11 @@ class TWin32FrontEnd final : public TFrontEnd {
 public:
     std::string Name() const override { return "rotate3d.exe"; }
 
-    void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale) const override {
+    void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale,
+               int Dpi) const override {
         EXPECT_EQ(Scale, 1) << "Wine is not scaled here";
-        std::vector<std::string> Env = WineEnv();
+        Dpi_ = Dpi;
+        std::vector<std::string> Env = WineEnv(Dpi);
         Env.push_back("DISPLAY=" + Display);
         App.Start({"wine", ROTATE3D_WIN32_EXE}, Env, LogPath);
     }
@@ -31,8 +37,8 @@ public:
     // One test at a time uses the prefix: its server goes with the test, and
     // with it the services Wine started on that test's display.
     void CleanUp() const override {
-        Run({"wineserver", "-k"}, "", WaitTimeout, WineEnv());
-        Run({"wineserver", "-w"}, "", WaitTimeout, WineEnv());
+        Run({"wineserver", "-k"}, "", WaitTimeout, WineEnv(Dpi_));
+        Run({"wineserver", "-w"}, "", WaitTimeout, WineEnv(Dpi_));
     }
 
     // Wine draws the frame of an unmanaged window itself and sizes it by its
@@ -58,6 +64,9 @@ public:
         }
         return Said;
     }
+
+private:
+    mutable int Dpi_ = 96;  // of the prefix the last program ran in
 };
 
 }  // namespace

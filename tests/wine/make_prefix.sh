@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Makes the one Wine prefix the tests of a build share: fresh each run, 32-bit,
 # unmanaged windows (without a window manager Wine's managed windows stall
-# every close for two seconds). Fails loudly when the program is missing.
-#   make_prefix.sh PREFIX EXE
+# every close for two seconds), its screen at DPI pixels per inch (96 unless
+# given). Fails loudly when the program is missing.
+#   make_prefix.sh PREFIX EXE [DPI]
 set -euo pipefail
 prefix=$1
 exe=$2
+dpi=${3:-96}
 
 if [ ! -f "$exe" ]; then
   echo "no Windows program at $exe: build it first (cmake --preset win32 && cmake --build --preset win32)," >&2
@@ -29,4 +31,7 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
 # scales the controls past the window's edge. The name is read as UTF-8.
 LC_ALL=C.UTF-8 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
   /v 'ＭＳ Ｐゴシック' /d 'Ume P Gothic' /f
+if [ "$dpi" != 96 ]; then
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
+fi
 wineserver -w
