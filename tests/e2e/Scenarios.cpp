@@ -82,10 +82,13 @@ TEST_P(ScreenDpi, WindowAtItsPlaceHoldsEveryControlScaled) {
     EXPECT_EQ(TextHeight_, rotate3d::ScaledFontHeight(rotate3d::DesignFontHeight, Dpi_));
     const rotate3d::TBounds Area = Bounds(TControl::PaintBox1);
     EXPECT_EQ(Area.Width, rotate3d::ScaleBounds({8, 8, 289, 289}, TextHeight_).Width);
-    // Nothing cut off: every control and its margins inside the window.
+    // Nothing cut off: the client area holds every control and its margins,
+    // the design's scaled alike, the same in every front end (the frame's
+    // right and bottom borders taken as wide as its left one).
     const rotate3d::TSize Client = rotate3d::FittedClientSize(TextHeight_, {0, 0});
-    EXPECT_GE(Window_.X + Window_.Width, Client_.X + Client.Width) << "cut off at the right";
-    EXPECT_GE(Window_.Y + Window_.Height, Client_.Y + Client.Height) << "cut off at the bottom";
+    const int Border = Client_.X - Window_.X;
+    EXPECT_EQ(Window_.Width - 2 * Border, Client.Width) << "the client area's width";
+    EXPECT_EQ(Window_.Y + Window_.Height - Border - Client_.Y, Client.Height) << "the client area's height";
     ScreenshotAll("window");
     std::cout << Front_->Name() << " at " << Dpi_ << " dpi: window " << Window_.Width << "x" << Window_.Height
               << " at (" << Window_.X << ", " << Window_.Y << "), client area at (" << Client_.X - Window_.X << ", "
