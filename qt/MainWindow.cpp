@@ -104,8 +104,9 @@ public:
     }
 
 private:
+    // The first release ends the drag; a later one is a click, on OK perhaps.
     void Note(uint32_t Button, double X, double Y) {
-        if (Button < 1 || Button > Seen_.size()) return;
+        if (Button < 1 || Button > Seen_.size() || Seen_[Button - 1]) return;
         Seen_[Button - 1] = TPoint{static_cast<int32_t>(std::floor(X)), static_cast<int32_t>(std::floor(Y))};
     }
 

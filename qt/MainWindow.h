@@ -108,8 +108,8 @@ private:
     // report: Qt may hand a failed move to the window again once the box has
     // gone, and turning on it would only raise the same error again.
     std::optional<TEventStamp> Routing_, Reported_;
-    // Where the X server saw each button go up while the last box was up,
-    // in screen pixels; the window never hears those releases.
+    // Where the X server saw each button first go up while the last box was
+    // up, in device pixels on the screen; the window never hears those releases.
     std::array<std::optional<TPoint>, 3> ReleasedDuringBox_;
     bool OuterSizeFitted_ = false;
 

@@ -87,7 +87,8 @@ TEST_F(Rotate3d, TheFailedMoveHandedOnAgainAfterOkBringsNoBox) {
 }
 
 // The X server tells where a button went up while the box was up: the drag
-// ends there, not where the pointer has gone by OK.
+// ends there, not where the pointer has gone by OK, nor where a later click
+// of the same button let go.
 TEST_F(Rotate3d, AReleaseWhileTheBoxIsUpEndsTheDragWhereTheButtonWentUp) {
     Keys("Right", 500);
     ASSERT_TRUE(WaitForTurn("distance0", {{0, 0, 1, 1}, 0, 0, 0, 0}));
@@ -99,6 +100,11 @@ TEST_F(Rotate3d, AReleaseWhileTheBoxIsUpEndsTheDragWhereTheButtonWentUp) {
     const std::string Box = WaitForBox();
     ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
     MoveTo(TControl::Panel1, {70, 64});
+    Xdo_->Up(1);
+    // A click on the box's face, away from its button.
+    const TGeometry B = Xdo_->Geometry(Box);
+    Xdo_->MoveTo(B.X + 4, B.Y + 4);
+    Xdo_->Down(1);
     Xdo_->Up(1);
     MoveTo(TControl::Panel1, {90, 80});
     ASSERT_TRUE(Answer(Box));

@@ -39,7 +39,7 @@ std::vector<std::string> ExecLine(const std::string& Path) {
 class TInstalledFrontEnd final : public TFrontEnd {
 public:
     std::string Name() const override { return "rotate3d"; }
-    void Start(TChild& App, const std::string& Display, const std::string& LogPath, int) const override {
+    void Start(TChild& App, const std::string& Display, const std::string& LogPath, int, int) const override {
         const std::vector<std::string> Exec = ExecLine(Root() + EntryPath);
         ASSERT_FALSE(Exec.empty()) << "no Exec line in " << Root() << EntryPath;
         std::vector<std::string> Argv{"chroot", Root()};
