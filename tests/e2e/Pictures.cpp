@@ -115,7 +115,7 @@ std::string CheckDraggedRect(const QImage& Area, TPoint A, TPoint B, TFill Fill,
             if (OnBorder(X, Y, L, T, R, Bt)) {
                 if (C != Black) Report.Bad(X, Y, C, "black (outline)");
             } else if (X > L && X < R - 1 && Y > T && Y < Bt - 1) {
-                if (Fill == TFill::White && C != White) Report.Bad(X, Y, C, "white (inside)");
+                if (Fill == TFill::Plain && C != White) Report.Bad(X, Y, C, "white (inside)");
                 if (Fill == TFill::Hatch && C != White && C != Black) Report.Bad(X, Y, C, "black or white (hatch)");
                 (C == Black ? InsideBlack : InsideWhite)++;
             } else if (C != White) {

@@ -75,7 +75,7 @@ public:
     ::testing::AssertionResult WaitForArea(const std::string& Name,
                                            const std::function<std::string(const QImage&)>& Check);
     ::testing::AssertionResult WaitForOutline(const std::string& Name, iRotate::TPoint A, iRotate::TPoint B,
-                                              TFill Fill = TFill::White);
+                                              TFill Fill = TFill::Plain);
     ::testing::AssertionResult WaitForTurn(const std::string& Name, const TTurned& T);
 
     // A left-button drag on the drawing area that must leave its outline.
