@@ -21,6 +21,8 @@ packages=(
   wine wine32:i386 libxi6:i386 fonts-wine fonts-horai-umefont fonts-liberation
   # the geometry's fuzzer: clang with libFuzzer and the sanitizers' runtimes
   clang-14 libclang-rt-14-dev
+  # the lint step: the formatter, and clang-tidy with its parallel runner
+  clang-format-14 clang-tidy-14
 )
 
 missing=()

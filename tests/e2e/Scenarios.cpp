@@ -346,7 +346,7 @@ std::string FailInPanelDrag(TSession& S) {
     S.MoveTo(TControl::Panel1, {60, 60});
     S.Xdo_->Down(1);
     S.MoveTo(TControl::Panel1, {65, 60});
-    const std::string Box = S.WaitForBox();
+    std::string Box = S.WaitForBox();
     S.ScreenshotAll("error_box");
     return Box;
 }

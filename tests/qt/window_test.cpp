@@ -56,7 +56,7 @@ struct TBoxSeen {
 };
 
 // Answers the next error box with OK, first running During while it is up.
-void AnswerNextBox(TBoxSeen& Seen, std::function<void()> During = {}) {
+void AnswerNextBox(TBoxSeen& Seen, const std::function<void()>& During = {}) {
     QTimer::singleShot(0, [&Seen, During] {
         auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!Box) return;

@@ -259,7 +259,7 @@ private:
         return {Extreme(), Extreme()};
     }
 
-    TMouseButton ButtonOfBit(TMouseButtons Bit) {
+    static TMouseButton ButtonOfBit(TMouseButtons Bit) {
         return Bit == 1 ? TMouseButton::Left : Bit == 2 ? TMouseButton::Right : TMouseButton::Middle;
     }
     TMouseButton PickFree() {
