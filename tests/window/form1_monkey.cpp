@@ -52,7 +52,8 @@ std::string Str(const TRect& R) {
 }
 
 // The window system around one window, with the error box: the fake host,
-// whose repaint paints at once, and checks of what the window hands it.
+// whose repaint paints at once, with checks of what the window hands it, and
+// the confinement asked for through the error report, as the front ends do.
 class TMonkeyHost final : public TFakeHost, public TErrorReportPlatform {
 public:
     TMonkeyHost(const TLayout& Layout, TPoint Origin) : TFakeHost(Layout, Origin) {}
@@ -60,6 +61,8 @@ public:
     TForm1* Form = nullptr;
     // The user's doings while the box is up, which the window does not see.
     std::function<void()> WhileBoxIsUp;
+    // The error report's ClipCursor, which keeps the confinement to restore.
+    std::function<void(const TRect*)> ClipThrough;
     int Boxes = 0;
     int Restored = 0;
 
@@ -70,9 +73,23 @@ public:
         if (W != B.Width || H != B.Height)
             Violated("the paint copied " + std::to_string(W) + "x" + std::to_string(H) + ", not the drawing area");
     }
+    void ClipCursor(const TRect* R) override {
+        if (R) LastClip = *R;
+        Asking_ = true;
+        ClipThrough(R);
+        Asking_ = false;
+    }
 
     // The error report's steps.
     void CancelOtherCaptures() override {}
+    void Confine(const TRect& R) override {
+        if (!Asking_) {
+            if (!LastClip) Violated("a drag to confine again, but no confinement was ever asked for");
+            if (R != *LastClip) Violated("confined again to " + Str(R) + ", not to the last asked " + Str(*LastClip));
+            ++Restored;
+        }
+        Clip = R;
+    }
     void FreeCursor() override { Clip.reset(); }
     void ShowErrorBox(const std::string& Text) override {
         ++Boxes;
@@ -82,11 +99,12 @@ public:
         if (Clip) Violated("the pointer is confined to " + Str(*Clip) + " while the error box is up");
         if (WhileBoxIsUp) WhileBoxIsUp();
     }
-    void ConfineAgain() override {
-        if (!LastClip) Violated("a drag to confine again, but no confinement was ever asked for");
-        Clip = LastClip;
-        ++Restored;
-    }
+    TPoint FormOrigin() const override { return Origin(); }
+    // Confining moves no pointer here: the run pulls it in after the box.
+    std::optional<TPoint> PointerPos() const override { return std::nullopt; }
+
+private:
+    bool Asking_ = false;  // inside ClipCursor
 };
 
 // Passes the router's calls on to the form, noting the panel of the last
@@ -146,12 +164,6 @@ struct TStats {
     uint64_t FarSelections = 0;  // a selected rectangle reaching past a million pixels
 };
 
-TLayout ScaledLayout(int32_t TextHeight) {
-    TLayout L = DesignLayout;
-    for (TControlBounds& C : L) C.Bounds = ScaleBounds(C.Bounds, TextHeight);
-    return L;
-}
-
 // One run: a fresh window and Length events.
 class TRun {
 public:
@@ -161,6 +173,7 @@ public:
         Host_.Form = &Form_;
         Host_.PaintsAtOnce = &Form_;
         Host_.WhileBoxIsUp = [this] { WhileBoxIsUp(); };
+        Host_.ClipThrough = [this](const TRect* R) { Report_.ClipCursor(R); };
         // The client area reaches past the slider by the design's margins.
         const TBounds Slider = BoundsOf(TControl::TrackBar1, Layout_);
         ClientSize_ = {Slider.Left + Slider.Width + 19, Slider.Top + Slider.Height + 8};
