@@ -46,7 +46,7 @@ public:
 
     void CancelOtherCaptures() override {}
     void Confine(const TRect& Rect) override { Log.push_back("confine " + Str(Rect)); }
-    void FreeCursor() override { Log.push_back("free"); }
+    void FreeCursor() override { Log.emplace_back("free"); }
     void ShowErrorBox(const std::string& Text) override { Log.push_back("box " + Text); }
     TPoint FormOrigin() const override { return Origin; }
     std::optional<TPoint> PointerPos() const override { return Pointer; }
