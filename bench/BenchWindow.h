@@ -1,14 +1,14 @@
-// A window for benchmarks of the window logic, on the tests' fake host (a
-// real Qt back buffer at the design layout), with the benchmarks' rectangle
+// A window for benchmarks of the window logic, on the tests' fake host with
+// a real Qt back buffer at the design layout, with the benchmarks' rectangle
 // selected, ready to be turned.
 #pragma once
 
-#include "FakeHost.h"
+#include "QtFakeHost.h"
 
 namespace rotate3d {
 
 struct TBenchWindow {
-    TFakeHost Host;
+    TQtFakeHost Host;
     TForm1 Form{Host};
     TBenchWindow() {
         Form.FormCreate();

@@ -1,7 +1,7 @@
 // A stand-in for the window system around one window, for the window logic's
 // tests and benchmarks: the controls where a layout puts them, the client area
-// at an origin on the screen, the back buffer on a real QImage, and a note of
-// what the window asked for.
+// at an origin on the screen, and a note of what the window asked for. It
+// makes no back buffer; TQtFakeHost (QtFakeHost.h) keeps one on a QImage.
 #pragma once
 
 #include <memory>
@@ -10,7 +10,6 @@
 
 #include "Form1.h"
 #include "Layout.h"
-#include "QtBitmap.h"
 
 namespace rotate3d {
 
@@ -23,9 +22,11 @@ struct TBlit {
 
 class TFakeHost : public TFormHost {
 public:
-    explicit TFakeHost(const TLayout& Layout = DesignLayout, TPoint Origin = {1000, 500})
-        : Layout_(Layout), Origin_(Origin) {}
+    explicit TFakeHost(const TLayout& Controls = DesignLayout, TPoint At = {1000, 500})
+        : Layout(Controls), Origin(At) {}
 
+    TLayout Layout;
+    TPoint Origin;  // the client area's, on the screen; the window may move
     std::string Path = "/usr/local/bin/rotate3d";
     std::string Caption;
     int32_t Position = -500;        // the slider's
@@ -38,20 +39,18 @@ public:
     // otherwise it is only counted.
     TForm1* PaintsAtOnce = nullptr;
 
-    const TLayout& Layout() const { return Layout_; }
-    TPoint Origin() const { return Origin_; }
-    TBounds Bounds(TControl C) const { return BoundsOf(C, Layout_); }
+    TBounds Bounds(TControl C) const { return BoundsOf(C, Layout); }
 
     std::string ExecutablePath() const override { return Path; }
     void SetCaption(const std::string& C) override { Caption = C; }
-    std::unique_ptr<TBitmap> CreateBitmap(int32_t W, int32_t H) override { return std::make_unique<TQtBitmap>(W, H); }
+    std::unique_ptr<TBitmap> CreateBitmap(int32_t, int32_t) override { return nullptr; }
     TRect ClientRect(TControl C) const override {
         const TBounds B = Bounds(C);
         return {0, 0, B.Width, B.Height};
     }
     TPoint ClientOrigin(TControl C) const override {
         const TBounds B = Bounds(C);
-        return {Origin_.X + B.Left, Origin_.Y + B.Top};
+        return {Origin.X + B.Left, Origin.Y + B.Top};
     }
     void RepaintPaintBox() override {
         ++Repaints;
@@ -66,10 +65,6 @@ public:
         Clip = R ? std::optional<TRect>(*R) : std::nullopt;
         if (R) LastClip = *R;
     }
-
-private:
-    TLayout Layout_;
-    TPoint Origin_;
 };
 
 }  // namespace rotate3d

@@ -28,7 +28,7 @@
 #include "ControlName.h"
 #include "ErrorMessages.h"
 #include "ErrorReport.h"
-#include "FakeHost.h"
+#include "QtFakeHost.h"
 #include "MouseRouter.h"
 
 using namespace rotate3d;
@@ -54,9 +54,9 @@ std::string Str(const TRect& R) {
 // The window system around one window, with the error box: the fake host,
 // whose repaint paints at once, with checks of what the window hands it, and
 // the confinement asked for through the error report, as the front ends do.
-class TMonkeyHost final : public TFakeHost, public TErrorReportPlatform {
+class TMonkeyHost final : public TQtFakeHost, public TErrorReportPlatform {
 public:
-    TMonkeyHost(const TLayout& Layout, TPoint Origin) : TFakeHost(Layout, Origin) {}
+    TMonkeyHost(const TLayout& Controls, TPoint At) : TQtFakeHost(Controls, At) {}
 
     TForm1* Form = nullptr;
     // The user's doings while the box is up, which the window does not see.
@@ -67,7 +67,7 @@ public:
     int Restored = 0;
 
     void BitBlt(int32_t W, int32_t H, const TBitmap& Source) override {
-        TFakeHost::BitBlt(W, H, Source);
+        TQtFakeHost::BitBlt(W, H, Source);
         const TBounds B = Bounds(TControl::PaintBox1);
         if (&Source != Form->Bitmap()) Violated("the paint copied another bitmap than the back buffer");
         if (W != B.Width || H != B.Height)
@@ -99,7 +99,7 @@ public:
         if (Clip) Violated("the pointer is confined to " + Str(*Clip) + " while the error box is up");
         if (WhileBoxIsUp) WhileBoxIsUp();
     }
-    TPoint FormOrigin() const override { return Origin(); }
+    TPoint FormOrigin() const override { return Origin; }
     // Confining moves no pointer here: the run pulls it in after the box.
     std::optional<TPoint> PointerPos() const override { return std::nullopt; }
 
@@ -294,7 +294,7 @@ private:
     TPoint Confined(TPoint P) const {
         if (!Host_.Clip) return P;
         const TRect& C = *Host_.Clip;
-        const int64_t OX = Host_.Origin().X, OY = Host_.Origin().Y;
+        const int64_t OX = Host_.Origin.X, OY = Host_.Origin.Y;
         return {static_cast<int32_t>(std::clamp<int64_t>(P.X, C.Left - OX, int64_t{C.Right} - 1 - OX)),
                 static_cast<int32_t>(std::clamp<int64_t>(P.Y, C.Top - OY, int64_t{C.Bottom} - 1 - OY))};
     }

@@ -3,7 +3,7 @@
 #include <limits>
 #include <optional>
 
-#include "FakeHost.h"
+#include "QtFakeHost.h"
 
 using namespace rotate3d;
 using iRotate::TRect;
@@ -32,7 +32,7 @@ protected:
     // Where the layout puts Control on the screen, right and bottom excluded.
     TRect OnScreen(TControl Control) const {
         const TBounds B = BoundsOf(Control);
-        const TPoint O = Host.Origin();
+        const TPoint O = Host.Origin;
         return {O.X + B.Left, O.Y + B.Top, O.X + B.Left + B.Width, O.Y + B.Top + B.Height};
     }
 
@@ -79,7 +79,7 @@ protected:
     // The drawing area, as the design layout has it.
     const TBounds Area = BoundsOf(TControl::PaintBox1);
     const int AreaPixels = Area.Width * Area.Height;
-    TFakeHost Host;
+    TQtFakeHost Host;
     TForm1 Form{Host};
 };
 
