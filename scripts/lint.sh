@@ -40,17 +40,22 @@ fi
 # The native trees' compile databases (the program, its tests and benchmarks;
 # the fuzzer), which configuring writes.
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+errors=$(mktemp)
+trap 'rm -f "$log" "$errors"' EXIT
 for tree in release fuzz; do
   cmake --preset "$tree" >/dev/null
   db=build/$tree
   echo "lint: clang-tidy over the $(grep -c '"file"' "$db/compile_commands.json") files of $db in $jobs jobs"
   # The database holds GCC's warning options, some of which clang does not know.
-  if ! "$tidy" -p "$db" -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option "^$PWD/" >"$log" 2>&1; then
+  # The findings come on stdout, the tools' chatter on stderr; kept apart and
+  # unbuffered, so that no line is cut by the other.
+  if ! PYTHONUNBUFFERED=1 "$tidy" -p "$db" -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option "^$PWD/" \
+      >"$log" 2>"$errors"; then
     # Each finding once, as file:line:column: message [check]. clang-tidy
     # colours its output wherever it goes.
-    sed -i 's/\x1b\[[0-9;]*m//g' "$log"
-    grep -E '^/.*: (warning|error): ' "$log" | sed "s|^$PWD/||" | sort -u >&2 || cat "$log" >&2
+    sed -i 's/\x1b\[[0-9;]*m//g' "$log" "$errors"
+    grep -ohE "/[^ :]+:[0-9]+:[0-9]+: (warning|error): .*" "$log" "$errors" | sed "s|^$PWD/||" | sort -u >&2 ||
+      cat "$log" "$errors" >&2
     echo "lint: clang-tidy found the above" >&2
     status=1
   fi
