@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "QuietHost.h"
+#include "BenchWindow.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ BENCHMARK(BM_RotatedRedraw);
 
 // The floor: writing every pixel of the same buffer once.
 void BM_FillBuffer(benchmark::State& State) {
-    QImage Image(289, 289, QImage::Format_RGB32);
+    const TBounds Area = BoundsOf(TControl::PaintBox1);
+    QImage Image(Area.Width, Area.Height, QImage::Format_RGB32);
     int Value = 0;
     for (auto _ : State) {
         std::memset(Image.bits(), ++Value & 0xFF, Image.sizeInBytes());

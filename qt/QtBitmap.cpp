@@ -42,7 +42,7 @@ QBrush TQtCanvas::CurrentBrush() const {
                   Brush.Style == TBrushStyle::bsDiagCross ? Qt::DiagCrossPattern : Qt::SolidPattern);
 }
 
-void TQtCanvas::Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, const QBrush& Brush) {
+void TQtCanvas::Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, const QBrush& Pattern) {
     Left = std::max<int64_t>(Left, 0);
     Top = std::max<int64_t>(Top, 0);
     Right = std::min<int64_t>(Right, Image_.width());
@@ -50,7 +50,7 @@ void TQtCanvas::Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, c
     if (Left >= Right || Top >= Bottom) return;
     Painter_.fillRect(QRect(static_cast<int>(Left), static_cast<int>(Top), static_cast<int>(Right - Left),
                             static_cast<int>(Bottom - Top)),
-                      Brush);
+                      Pattern);
 }
 
 void TQtCanvas::Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Color) {

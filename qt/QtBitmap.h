@@ -23,7 +23,7 @@ public:
 private:
     // Fills the part of [Left, Right) x [Top, Bottom) that lies on the image
     // with Brush; coordinates may be anywhere in the 32-bit range.
-    void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, const QBrush& Brush);
+    void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, const QBrush& Pattern);
     // The same with one opaque colour.
     void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Color);
     QBrush CurrentBrush() const;

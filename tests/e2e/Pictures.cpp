@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "RecordingCanvas.h"
+
 namespace e2e {
 
 namespace {
@@ -67,13 +69,6 @@ bool InPolygon(double PX, double PY, const TPointArray& P) {
     }
     return In;
 }
-
-class TRecorder final : public iRotate::TPolyCanvas {
-public:
-    TPointArray Points;
-    void Polyline(const TPointArray& P) override { Points = P; }
-    void Polygon(const TPointArray& P) override { Points = P; }
-};
 
 // Edge pixels may land half a pixel either way depending on the rasteriser.
 constexpr double EdgeBand = 1.5;
@@ -147,7 +142,7 @@ std::string CheckDraggedRect(const QImage& Area, TPoint A, TPoint B, TFill Fill,
             if (OnBorder(X, Y, L, T, R, Bt)) {
                 if (C != Black) Report.Bad(X, Y, C, "black (outline)");
             } else if (X > L && X < R - 1 && Y > T && Y < Bt - 1) {
-                if (Fill == TFill::White && C != White) Report.Bad(X, Y, C, "white (inside)");
+                if (Fill == TFill::Plain && C != White) Report.Bad(X, Y, C, "white (inside)");
                 if (Fill == TFill::Hatch && C != White && C != Black) Report.Bad(X, Y, C, "black or white (hatch)");
                 (C == Black ? InsideBlack : InsideWhite)++;
             } else if (C != White) {
@@ -161,9 +156,9 @@ std::string CheckDraggedRect(const QImage& Area, TPoint A, TPoint B, TFill Fill,
 }
 
 TExpectedTurn Expect(const TTurned& T) {
-    TRecorder Recorder;
-    iRotate::DrawRotatedRect(Recorder, T.Rect, iRotate::dmPolygon, T.AX, T.AY, T.AZ, T.Distance);
-    return {Recorder.Points, iRotate::RotatedRectBoundsDeg(T.Rect, T.AX, T.AY, T.AZ, T.Distance)};
+    TRecordingCanvas Canvas;
+    iRotate::DrawRotatedRect(Canvas, T.Rect, iRotate::dmPolygon, T.AX, T.AY, T.AZ, T.Distance);
+    return {Canvas.Calls.at(0).Points, iRotate::RotatedRectBoundsDeg(T.Rect, T.AX, T.AY, T.AZ, T.Distance)};
 }
 
 std::string CheckTurned(const QImage& Area, const TTurned& T, std::optional<TRect> Ignore) {

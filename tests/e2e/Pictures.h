@@ -32,7 +32,7 @@ int CountRed(const QImage& Image);
 // (black and white pixels only, some of each).
 // Pixels inside Ignore (drawing-area coordinates, e.g. under another window)
 // are not looked at.
-enum class TFill { White, Hatch };
+enum class TFill { Plain, Hatch };
 std::string CheckDraggedRect(const QImage& Area, iRotate::TPoint A, iRotate::TPoint B, TFill Fill,
                              std::optional<iRotate::TRect> Ignore = std::nullopt);
 

@@ -129,7 +129,7 @@ TEST_P(Selection, RubberBandWhileHeldThenOutline) {
     MoveTo(TControl::PaintBox1, C.To);
     ASSERT_TRUE(WaitForOutline("held", C.From, C.To, TFill::Hatch));
     Xdo_->Up(1);
-    ASSERT_TRUE(WaitForOutline("released", C.From, C.To, TFill::White));
+    ASSERT_TRUE(WaitForOutline("released", C.From, C.To, TFill::Plain));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, Selection,
@@ -354,7 +354,7 @@ TEST_F(Rotate3d, ErrorDuringARectangleDragEndsItAtMinusOne) {
     const TRect UnderBox{B.X - O.X, B.Y - O.Y, B.X - O.X + B.Width, B.Y - O.Y + B.Height};
     ASSERT_GT(UnderBox.Left, Press.X) << "the outline to look at is under the box";
     EXPECT_TRUE(WaitForArea("box_up", [&](const QImage& I) {
-        return CheckDraggedRect(I, Press, {-1, -1}, TFill::White, UnderBox);
+        return CheckDraggedRect(I, Press, {-1, -1}, TFill::Plain, UnderBox);
     }));
     ASSERT_TRUE(Answer(Box));
 
@@ -404,7 +404,7 @@ std::string FailInPanelDrag(TSession& S) {
     S.MoveTo(TControl::Panel1, {60, 60});
     S.Xdo_->Down(1);
     S.MoveTo(TControl::Panel1, {65, 60});
-    const std::string Box = S.WaitForBox();
+    std::string Box = S.WaitForBox();
     S.ScreenshotAll("error_box");
     return Box;
 }
@@ -495,7 +495,7 @@ TEST_P(NoCapture, DragOutlivesAReleaseOutsideTheDrawingArea) {
     MoveTo(TControl::PaintBox1, {150, Bounds(TControl::PaintBox1).Height + 3});
     // Nothing to wait for when nothing may happen: give the program a moment.
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(CheckDraggedRect(Area("moved_out"), {R.Left, R.Top}, {R.Right, R.Bottom}, TFill::White), "")
+    EXPECT_EQ(CheckDraggedRect(Area("moved_out"), {R.Left, R.Top}, {R.Right, R.Bottom}, TFill::Plain), "")
         << "a move outside reached the drawing area";
     Xdo_->Up(GetParam().Button);
 

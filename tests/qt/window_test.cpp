@@ -56,7 +56,7 @@ struct TBoxSeen {
 };
 
 // Answers the next error box with OK, first running During while it is up.
-void AnswerNextBox(TBoxSeen& Seen, std::function<void()> During = {}) {
+void AnswerNextBox(TBoxSeen& Seen, const std::function<void()>& During = {}) {
     QTimer::singleShot(0, [&Seen, During] {
         auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!Box) return;
@@ -102,10 +102,11 @@ protected:
         return {O.x(), O.y(), O.x() + W->width(), O.y() + W->height()};
     }
 
-    // A rectangle of the client area on the screen.
-    TRect Screen(int L, int T, int W, int H) {
+    // Where the design layout puts a control on the screen.
+    TRect Screen(TControl C) {
+        const TBounds B = BoundsOf(C);
         const QPoint O = Window->geometry().topLeft();
-        return {O.x() + L, O.y() + T, O.x() + L + W, O.y() + T + H};
+        return {O.x() + B.Left, O.y() + B.Top, O.x() + B.Left + B.Width, O.y() + B.Top + B.Height};
     }
 
     // Mouse input in the window's client coordinates, delivered the way the
@@ -121,9 +122,13 @@ protected:
     }
 
     // Client points of the controls' own pixels.
-    static QPoint OnPaintBox(int X, int Y) { return {8 + X, 8 + Y}; }
-    static QPoint OnPanel1(int X, int Y) { return {304 + X, 8 + Y}; }
-    static QPoint OnPanel2(int X, int Y) { return {304 + X, 136 + Y}; }
+    static QPoint On(TControl C, int X, int Y) {
+        const TBounds B = BoundsOf(C);
+        return {B.Left + X, B.Top + Y};
+    }
+    static QPoint OnPaintBox(int X, int Y) { return On(TControl::PaintBox1, X, Y); }
+    static QPoint OnPanel1(int X, int Y) { return On(TControl::Panel1, X, Y); }
+    static QPoint OnPanel2(int X, int Y) { return On(TControl::Panel2, X, Y); }
     static constexpr QPoint OnFace{300, 150};
 
     TStrayBoxWatch Watch;
@@ -136,10 +141,10 @@ TEST_F(WindowTest, ControlsSitAtTheDesignLayoutAndTheFrameAtItsPlace) {
     for (const TControlBounds& C : DesignLayout) EXPECT_EQ(Window->Control(C.Control)->geometry(), ToQRect(C.Bounds));
     // The outer size binds; the client area is what the frame leaves (the
     // offscreen platform draws none but reports one).
-    EXPECT_EQ(Window->frameGeometry(), QRect(220, 103, 444, 335));
+    EXPECT_EQ(Window->frameGeometry(), ToQRect(FormBounds));
     EXPECT_EQ(Window->geometry(), Window->frameGeometry().marginsRemoved(Handle()->frameMargins()));
-    EXPECT_EQ(Form().Bitmap()->Width(), 289);
-    EXPECT_EQ(Form().Bitmap()->Height(), 289);
+    EXPECT_EQ(Form().Bitmap()->Width(), BoundsOf(TControl::PaintBox1).Width);
+    EXPECT_EQ(Form().Bitmap()->Height(), BoundsOf(TControl::PaintBox1).Height);
 }
 
 TEST_F(WindowTest, ResizingMovesNothing) {
@@ -147,7 +152,7 @@ TEST_F(WindowTest, ResizingMovesNothing) {
     QApplication::processEvents();
     for (const TControlBounds& C : DesignLayout) EXPECT_EQ(Window->Control(C.Control)->geometry(), ToQRect(C.Bounds));
     EXPECT_EQ(Window->size(), QSize(700, 600));
-    EXPECT_EQ(Form().Bitmap()->Width(), 289);
+    EXPECT_EQ(Form().Bitmap()->Width(), BoundsOf(TControl::PaintBox1).Width);
 }
 
 TEST_F(WindowTest, PanelsCarryTheirCaptionsAndOnlyTheSliderTakesFocus) {
@@ -395,7 +400,7 @@ TEST_P(NonLeftButton, InAPanelConfinesUntilAReleaseOnAPanel) {
     Press(B, OnPanel2(10, 10));
     EXPECT_TRUE(Form().Rotating());
     EXPECT_EQ(Window->CursorClip().Current(), ScreenRect(TControl::Panel2));
-    EXPECT_EQ(ScreenRect(TControl::Panel2), Screen(304, 136, 120, 120));
+    EXPECT_EQ(ScreenRect(TControl::Panel2), Screen(TControl::Panel2));
     // Released where no panel hears it (the confinement prevents this on X11).
     MoveTo(OnFace);
     Release(B, OnFace);
@@ -419,7 +424,7 @@ TEST_F(WindowTest, ALeftDragInAPanelCapturesAndConfinesUntilItsRelease) {
     Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
     Press(Qt::LeftButton, OnPanel1(60, 60));
     EXPECT_EQ(Window->CursorClip().Current(), ScreenRect(TControl::Panel1));
-    EXPECT_EQ(ScreenRect(TControl::Panel1), Screen(304, 8, 120, 120));
+    EXPECT_EQ(ScreenRect(TControl::Panel1), Screen(TControl::Panel1));
     MoveTo(OnPaintBox(100, 100));
     EXPECT_TRUE(HasBlue());
     Release(Qt::LeftButton, OnPaintBox(100, 100));

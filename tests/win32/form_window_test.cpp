@@ -21,11 +21,11 @@
 #include "WideText.h"
 
 // RECT is Windows' own, in the global namespace, where lookup finds these.
-bool operator==(const RECT& A, const RECT& B) {
+static bool operator==(const RECT& A, const RECT& B) {
     return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
 }
 
-std::ostream& operator<<(std::ostream& S, const RECT& R) {
+static std::ostream& operator<<(std::ostream& S, const RECT& R) {
     return S << "{" << R.left << "," << R.top << "," << R.right << "," << R.bottom << "}";
 }
 
