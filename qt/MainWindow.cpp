@@ -2,7 +2,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
-#include <QtMath>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -11,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <QtMath>
 
 #include <cmath>
 #include <cstdlib>
@@ -295,7 +295,8 @@ void TMainWindow::FitOuterSize() {
 
 // Left (in Qt's pixels), grown to hold the scaled controls.
 QSize TMainWindow::FittedSize(QSize Left) const {
-    const TSize Fitted = FittedClientSize(Layout_.TextHeight, {qRound(Left.width() * Ratio_), qRound(Left.height() * Ratio_)});
+    const TSize Fitted = FittedClientSize(Layout_.TextHeight,
+                                          {qRound(Left.width() * Ratio_), qRound(Left.height() * Ratio_)});
     return {qCeil(Fitted.Width / Ratio_), qCeil(Fitted.Height / Ratio_)};
 }
 
@@ -357,8 +358,8 @@ TButtonAfterBox TMainWindow::ButtonAfterBox(int Button) const {
     const int XButton = XButtonOf(Button);
     xcb_connection_t* X = XConnection();
     if (!X || !XButton || !windowHandle()) return {(QGuiApplication::mouseButtons() & Button) != 0, std::nullopt};
-    xcb_query_pointer_reply_t* Pointer =
-        xcb_query_pointer_reply(X, xcb_query_pointer(X, static_cast<xcb_window_t>(windowHandle()->winId())), nullptr);
+    xcb_query_pointer_reply_t* Pointer = xcb_query_pointer_reply(
+        X, xcb_query_pointer(X, static_cast<xcb_window_t>(windowHandle()->winId())), nullptr);
     const bool Held = !Pointer || (Pointer->mask & (XCB_BUTTON_MASK_1 << (XButton - 1)));
     std::free(Pointer);
     return {Held, Held ? std::nullopt : ReleasedDuringBox_[static_cast<size_t>(XButton - 1)]};

@@ -40,23 +40,15 @@ LRESULT TPanel::Handle(UINT Message, WPARAM W, LPARAM L) {
             SetCapture(Handle_);
             OnMouse_(TPanelMouse::Down, XOf(L), YOf(L), VK_LBUTTON);
             return 0;
-        case WM_RBUTTONDOWN:
-            OnMouse_(TPanelMouse::Down, XOf(L), YOf(L), VK_RBUTTON);
-            return 0;
-        case WM_MBUTTONDOWN:
-            OnMouse_(TPanelMouse::Down, XOf(L), YOf(L), VK_MBUTTON);
-            return 0;
-        case WM_MOUSEMOVE:
-            OnMouse_(TPanelMouse::Move, XOf(L), YOf(L), 0);
-            return 0;
+        case WM_RBUTTONDOWN: OnMouse_(TPanelMouse::Down, XOf(L), YOf(L), VK_RBUTTON); return 0;
+        case WM_MBUTTONDOWN: OnMouse_(TPanelMouse::Down, XOf(L), YOf(L), VK_MBUTTON); return 0;
+        case WM_MOUSEMOVE: OnMouse_(TPanelMouse::Move, XOf(L), YOf(L), 0); return 0;
         case WM_LBUTTONUP:
             // Let go before the handler runs, so an error in it leaves no capture.
             if (GetCapture() == Handle_) ReleaseCapture();
             [[fallthrough]];
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            OnMouse_(TPanelMouse::Up, XOf(L), YOf(L), 0);
-            return 0;
+        case WM_MBUTTONUP: OnMouse_(TPanelMouse::Up, XOf(L), YOf(L), 0); return 0;
         case WM_CANCELMODE:
             // The error report: the panel only loses the capture, no release.
             if (GetCapture() == Handle_) ReleaseCapture();

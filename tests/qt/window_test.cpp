@@ -332,7 +332,9 @@ TEST_F(HighDpiTest, TheBackBufferIsTheDrawingAreasDevicePixelsShownOneToOne) {
 
     const QPoint O = Area->geometry().topLeft();
     Drag(Qt::LeftButton, O + QPoint(20, 30), O + QPoint(200, 150));
-    const auto Device = [&](int Logical, int Origin) { return qFloor((Origin + Logical) * Ratio) - qRound(Origin * Ratio); };
+    const auto Device = [&](int Logical, int Origin) {
+        return qFloor((Origin + Logical) * Ratio) - qRound(Origin * Ratio);
+    };
     EXPECT_EQ(Form().Rect(), (TRect{Device(20, O.x()), Device(30, O.y()), Device(200, O.x()), Device(150, O.y())}));
     Drag(Qt::LeftButton, OnPanel1(60, 60), OnPanel1(70, 75));
     ASSERT_TRUE(HasBlue());

@@ -127,16 +127,18 @@ struct TAfterBoxCase {
 };
 
 // Panel1's client area starts at (404, 208) on the screen; the press was at (5, 5) in it.
+// clang-format off
 const TAfterBoxCase AfterBoxCases[] = {
-    {"HeldTheDragGoesOnConfinedAgain", {true, std::nullopt}, TPoint{420, 220}, true, 0, 0,
-     {"free", "box Integer overflow.", "confine 404,208,524,328"}},
-    {"ReleasedTheDragEndsWhereTheButtonWentUp", {false, TPoint{419, 211}}, TPoint{500, 600}, false, 30, -6,
-     {"free", "box Integer overflow.", "free"}},
-    {"ReleasedSomewhereUnknownTheDragEndsWhereThePointerIs", {false, std::nullopt}, TPoint{394, 220}, false, -45,
-     21, {"free", "box Integer overflow.", "free"}},
-    {"ReleasedWithTheWholeScreenUnknownTheDragEndsUnturned", {false, std::nullopt}, std::nullopt, false, 0, 0,
-     {"free", "box Integer overflow.", "free"}},
+    {"HeldTheDragGoesOnConfinedAgain", {true, std::nullopt}, TPoint{420, 220},
+     true, 0, 0, {"free", "box Integer overflow.", "confine 404,208,524,328"}},
+    {"ReleasedTheDragEndsWhereTheButtonWentUp", {false, TPoint{419, 211}}, TPoint{500, 600},
+     false, 30, -6, {"free", "box Integer overflow.", "free"}},
+    {"ReleasedSomewhereUnknownTheDragEndsWhereThePointerIs", {false, std::nullopt}, TPoint{394, 220},
+     false, -45, 21, {"free", "box Integer overflow.", "free"}},
+    {"ReleasedWithTheWholeScreenUnknownTheDragEndsUnturned", {false, std::nullopt}, std::nullopt,
+     false, 0, 0, {"free", "box Integer overflow.", "free"}},
 };
+// clang-format on
 
 class AfterTheBox : public testing::TestWithParam<TAfterBoxCase> {};
 

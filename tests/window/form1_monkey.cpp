@@ -314,7 +314,7 @@ private:
     // A form point on the screen, where the X server keeps it.
     TPoint Screen(TPoint P) const {
         const auto On = [](int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, Min32, Max32)); };
-        return {On(int64_t{P.X} + Host_.Origin().X), On(int64_t{P.Y} + Host_.Origin().Y)};
+        return {On(int64_t{P.X} + Host_.Origin.X), On(int64_t{P.Y} + Host_.Origin.Y)};
     }
 
     bool InWindow(TPoint P) const { return P.X >= 0 && P.Y >= 0 && P.X < ClientSize_.X && P.Y < ClientSize_.Y; }

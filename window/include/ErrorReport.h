@@ -153,9 +153,7 @@ public:
     bool FormDestroyed() const { return Destroyed_; }
 
 private:
-    static int32_t Within(int64_t V) {
-        return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX));
-    }
+    static int32_t Within(int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); }
     static TPoint Negated(TPoint P) { return {-P.X, -P.Y}; }
     static TRect Offset(const TRect& R, TPoint By) {
         return {R.Left + By.X, R.Top + By.Y, R.Right + By.X, R.Bottom + By.Y};
