@@ -1,10 +1,10 @@
 #include "Pictures.h"
 
-#include "Hatch.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "Hatch.h"
 
 namespace e2e {
 
