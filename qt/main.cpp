@@ -14,5 +14,5 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(ROTATE3D_APP_ID);
     rotate3d::TMainWindow Form1;
     Form1.show();
-    return Application.exec();
+    return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Hatch.h"
 #include "RecordingCanvas.h"
 
 namespace e2e {
@@ -152,6 +153,15 @@ std::string CheckDraggedRect(const QImage& Area, TPoint A, TPoint B, TFill Fill,
     if (Fill == TFill::Hatch && (InsideBlack == 0 || InsideWhite == 0))
         Report.Note("hatch: " + std::to_string(InsideBlack) + " black and " + std::to_string(InsideWhite) +
                     " white pixels inside, want some of each");
+    // Where nothing inside is ignored, the hatch's direction as well.
+    const int IL = std::max(L + 1, 0), IT = std::max(T + 1, 0);
+    const int IR = std::min(R - 1, Area.width()), IB = std::min(Bt - 1, Area.height());
+    const bool Hidden = Ignore && Ignore->Left < IR && IL < Ignore->Right && Ignore->Top < IB && IT < Ignore->Bottom;
+    if (Fill == TFill::Hatch && !Hidden) {
+        const auto IsBlack = [&](int X, int Y) { return Pixel(Area, X, Y) == Black; };
+        if (const std::string Fault = rotate3d::DiagonalCrossHatchFault(IsBlack, IL, IT, IR, IB); !Fault.empty())
+            Report.Note("hatch: " + Fault);
+    }
     return Report.Result();
 }
 
@@ -162,7 +172,10 @@ TExpectedTurn Expect(const TTurned& T) {
 }
 
 std::string CheckTurned(const QImage& Area, const TTurned& T, std::optional<TRect> Ignore) {
-    const TExpectedTurn E = Expect(T);
+    return CheckTurned(Area, Expect(T), Ignore);
+}
+
+std::string CheckTurned(const QImage& Area, const TExpectedTurn& E, std::optional<TRect> Ignore) {
     const TRect& F = E.Bounds;
     const bool Framed = F.Left < F.Right && F.Top < F.Bottom;
     TReport Report;

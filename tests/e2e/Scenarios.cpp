@@ -233,6 +233,19 @@ TEST_F(Rotate3d, SliderDuringAPanelDragShowsTheStoredAnglesUntilTheNextMove) {
     Xdo_->Up(1);
 }
 
+// The other scenarios expect what the geometry library computes, so they
+// would agree with a fault in it. This picture's corners were worked by hand:
+// (93.837, 63.176) (7.522, 150.333) (197.129, 205.767) (264.281, 89.238).
+TEST_F(Rotate3d, TurnedAboutAllThreeAxesShowsTheCornersWorkedByHand) {
+    const TRect R{30, 40, 240, 200};
+    SelectRect(R);
+    Drag(TControl::Panel1, {60, 60}, {75, 50});
+    Drag(TControl::Panel2, {60, 60}, {60, 64});
+    // 45 degrees about X, -30 about Y, 12 about Z, at distance -500.
+    const TExpectedTurn Worked{{{94, 63}, {8, 150}, {197, 206}, {264, 89}, {94, 63}}, {7, 63, 265, 206}};
+    ASSERT_TRUE(WaitForTurn("turned", Worked));
+}
+
 // ---- Distance slider ------------------------------------------------------------
 
 // A rectangle turned by 3 degrees about X: near distance 0 every step of the

@@ -189,6 +189,10 @@ QImage TSession::Area(const std::string& Name) {
     return WaitForArea(Name, [=](const QImage& I) { return CheckTurned(I, T); });
 }
 
+::testing::AssertionResult TSession::WaitForTurn(const std::string& Name, const TExpectedTurn& E) {
+    return WaitForArea(Name, [=](const QImage& I) { return CheckTurned(I, E); });
+}
+
 void TSession::SelectRect(const TRect& R, const std::string& Name) {
     Drag(TControl::PaintBox1, {R.Left, R.Top}, {R.Right, R.Bottom});
     ASSERT_TRUE(WaitForOutline(Name, {R.Left, R.Top}, {R.Right, R.Bottom}));

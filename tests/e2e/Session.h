@@ -81,6 +81,7 @@ public:
     ::testing::AssertionResult WaitForOutline(const std::string& Name, iRotate::TPoint A, iRotate::TPoint B,
                                               TFill Fill = TFill::Plain);
     ::testing::AssertionResult WaitForTurn(const std::string& Name, const TTurned& T);
+    ::testing::AssertionResult WaitForTurn(const std::string& Name, const TExpectedTurn& E);
 
     // A left-button drag on the drawing area that must leave its outline.
     void SelectRect(const iRotate::TRect& R, const std::string& Name = "rect");

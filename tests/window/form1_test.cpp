@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 
+#include "Hatch.h"
 #include "QtFakeHost.h"
 
 using namespace rotate3d;
@@ -144,6 +145,8 @@ TEST_F(Form1Test, RubberBandIsAHatchedRectangle) {
     EXPECT_GT(Lines, Inside / 10);
     EXPECT_LT(Lines, Inside / 2);
     EXPECT_EQ(Count(Black, 21, 31, 119, 89) + Count(White, 21, 31, 119, 89), Inside);
+    // Its lines run diagonally, both ways.
+    EXPECT_EQ(DiagonalCrossHatchFault([&](int X, int Y) { return Pixel(X, Y) == Black; }, 21, 31, 119, 89), "");
     // Nothing outside it.
     EXPECT_EQ(CountAll(Black), Count(Black, 20, 30, 120, 90));
 }
@@ -285,6 +288,24 @@ TEST_F(Form1Test, HorizontalDragsLookAlikeInBothPanels) {
     EXPECT_EQ(Image(), XY);
 }
 
+// The vertical offset runs from the start's Y, in either panel, while held
+// and at the release: a start where X and Y differ tells them apart.
+TEST_F(Form1Test, VerticalOffsetsRunFromTheStartsY) {
+    Select(40, 60, 250, 230);
+    Form.Panel1MouseDown(TControl::Panel2, 10, 40);
+    Form.Panel1MouseMove(TControl::Panel2, 10, 50);
+    ExpectRotatedPicture(0, 0, 30, -500);
+    Form.Panel1MouseUp(TControl::Panel2, 10, 50);
+    EXPECT_EQ(Form.AngleY(), 0);
+    EXPECT_EQ(Form.AngleZ(), 30);
+    Form.Panel1MouseDown(TControl::Panel1, 10, 40);
+    Form.Panel1MouseMove(TControl::Panel1, 10, 50);
+    ExpectRotatedPicture(0, 30, 30, -500);
+    Form.Panel1MouseUp(TControl::Panel1, 10, 50);
+    EXPECT_EQ(Form.AngleY(), 30);
+    EXPECT_EQ(Form.AngleZ(), 30);
+}
+
 TEST_F(Form1Test, AReleaseWithoutAPressFoldsFromTheLastStart) {
     Select(40, 60, 250, 230);
     Turn(TControl::Panel1, 10, 0);  // start (10, 10), stored 30
@@ -297,6 +318,7 @@ TEST_F(Form1Test, AReleaseWithoutAPressFoldsFromTheLastStart) {
 TEST_F(Form1Test, ANewRectangleStartsTheAnglesAgain) {
     Select(40, 60, 250, 230);
     Turn(TControl::Panel1, 20, 20);
+    Turn(TControl::Panel2, 0, 10);
     Host.Position = 300;
     Select(10, 10, 100, 100);
     EXPECT_EQ(Form.AngleX() | Form.AngleY() | Form.AngleZ(), 0);
