@@ -345,10 +345,6 @@ TPoint TMainWindow::FormOrigin() const { return DevicePoint(mapToGlobal(QPointF(
 
 std::optional<TPoint> TMainWindow::PointerPos() const { return DevicePoint(QCursor::pos(), Ratio_); }
 
-}  // namespace rotate3d
-
-namespace rotate3d {
-
 // As of the events handled so far: the box has not yet taken any.
 bool TMainWindow::ButtonHeld(int Button) const { return (QGuiApplication::mouseButtons() & Button) != 0; }
 

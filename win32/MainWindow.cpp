@@ -347,10 +347,6 @@ std::optional<TPoint> TMainWindow::PointerPos() const {
     return TPoint{At.x, At.y};
 }
 
-}  // namespace rotate3d
-
-namespace rotate3d {
-
 // As of the messages retrieved so far: the box has not yet taken any.
 bool TMainWindow::ButtonHeld(int Button) const { return GetKeyState(Button) < 0; }
 
