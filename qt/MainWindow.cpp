@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "Application.h"
+#include "LowerCase.h"
 #include "PaintBox.h"
 #include "Panel.h"
 #include "QtBitmap.h"
@@ -240,7 +241,7 @@ void TMainWindow::CancelOtherCaptures() { TrackBar_->CancelCapture(); }
 void TMainWindow::FreeCursor() { CursorClip_.Release(); }
 
 void TMainWindow::ShowErrorBox(const std::string& Text) {
-    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_)),
+    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_, LowerCase)),
                     QString::fromStdString(Text), QMessageBox::Ok, this);
     Reported_ = Routing_;
     Box.exec();

@@ -334,7 +334,7 @@ void TFormWindow::CancelCapture() {
 }
 
 void TFormWindow::ShowErrorBox(const std::string& Text) {
-    Options_.ErrorBox(Handle_, Widen(ApplicationTitle(ExecutablePath_)), Widen(Text));
+    Options_.ErrorBox(Handle_, Widen(ApplicationTitle(ExecutablePath_, LowerCase)), Widen(Text));
 }
 
 // Relative to the window, should it have moved while the box was up.

@@ -15,7 +15,10 @@
 #include <QTimer>
 #include <QtMath>
 
+#include "Application.h"
+#include "LowerCase.h"
 #include "MainWindow.h"
+#include "NonAsciiTitles.h"
 #include "Panel.h"
 #include "QtBitmap.h"
 
@@ -210,6 +213,14 @@ TEST_F(WindowTest, CaptionIsTheExecutablesNameWithoutItsExtension) {
     Open({});
     EXPECT_EQ(Window->windowTitle(), "qt_window_tests");
 }
+
+class QtTitles : public testing::TestWithParam<TTitleCase> {};
+
+TEST_P(QtTitles, LowerEveryLetterAfterTheFirstByQtsCaseMapping) {
+    EXPECT_EQ(ApplicationTitle(GetParam().Path, LowerCase), GetParam().Title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QtTitles, testing::ValuesIn(NonAsciiTitles));
 
 TEST_F(WindowTest, DesignFontMapsToVLPGothicMeasuringTwelve) {
     const QFont& Font = Window->font();
@@ -423,8 +434,9 @@ TEST_F(WindowTest, ADoubleClickPressesTwice) {
 
 class ErrorReportTest : public WindowTest {
 protected:
-    // The path gives a title that differs from the caption.
-    void SetUp() override { Open({"/opt/bin/DEMO.EXE"}); }
+    // The path gives a title that differs from the caption, in letters
+    // beyond ASCII too.
+    void SetUp() override { Open({"/opt/bin/DÉMO.EXE"}); }
 
     // A rectangle turned 30 degrees about X: at distance 0 it cannot be projected.
     void TurnedAboutX() {
@@ -440,8 +452,8 @@ TEST_F(ErrorReportTest, ShowsAStopBoxAndTheProgramGoesOn) {
     AnswerNextBox(Seen);
     Window->TrackBar()->setValue(0);
     ASSERT_TRUE(Seen.Shown);
-    EXPECT_EQ(Window->windowTitle(), "DEMO");
-    EXPECT_EQ(Seen.Title, "Demo");
+    EXPECT_EQ(Window->windowTitle(), "DÉMO");
+    EXPECT_EQ(Seen.Title.toStdString(), "Démo");
     EXPECT_EQ(Seen.Text, "Floating point division by zero.");
     EXPECT_EQ(Seen.Icon, QMessageBox::Critical);
     EXPECT_EQ(Seen.Buttons, QMessageBox::Ok);
