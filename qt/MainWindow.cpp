@@ -69,7 +69,7 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     TrackBar_->setTickPosition(QSlider::TicksBothSides);
     TrackBar_->setFocusPolicy(Qt::StrongFocus);
     // Only now, so setting the start position raised no change.
-    connect(TrackBar_, &QSlider::valueChanged, this, [this] { Guarded([this] { Form_.TrackBar1Change(); }); });
+    TrackBar_->ConnectChange([this] { Guarded([this] { Form_.TrackBar1Change(); }); });
     TrackBar_->setFocus();
 
     Guarded([this] { Form_.FormCreate(); });

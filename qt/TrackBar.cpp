@@ -7,6 +7,18 @@ namespace rotate3d {
 
 TTrackBar::TTrackBar(QWidget* Parent) : QSlider(Qt::Horizontal, Parent) {}
 
+void TTrackBar::ConnectChange(std::function<void()> Change) {
+    Change_ = std::move(Change);
+    connect(this, &QAbstractSlider::actionTriggered, this, [this] {
+        // Qt applies the action's value only after this signal; the handler reads it.
+        setValue(sliderPosition());
+        Change_();
+    });
+    connect(this, &QAbstractSlider::sliderReleased, this, [this] {
+        if (!Ending_) Change_();
+    });
+}
+
 // Up and Page Up move towards the minimum on a horizontal track bar, as Left
 // does; Qt moves them towards the maximum.
 void TTrackBar::keyPressEvent(QKeyEvent* Event) {
@@ -47,7 +59,9 @@ void TTrackBar::EndPress() {
     const QPointF Centre = QRectF(rect()).center();
     QMouseEvent Release(QEvent::MouseButtonRelease, Centre, mapToGlobal(Centre), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
+    Ending_ = true;
     QSlider::mouseReleaseEvent(&Release);
+    Ending_ = false;
 }
 
 }  // namespace rotate3d

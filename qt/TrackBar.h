@@ -1,6 +1,9 @@
-// The distance slider: a QSlider that reads its keys the Windows way round
-// and whose mouse press an error report can end.
+// The distance slider: a QSlider that reads its keys the Windows way round,
+// notifies after every action of the user's and whose mouse press an error
+// report can end.
 #pragma once
+
+#include <functional>
 
 #include <QSlider>
 
@@ -9,6 +12,12 @@ namespace rotate3d {
 class TTrackBar final : public QSlider {
 public:
     explicit TTrackBar(QWidget* Parent);
+
+    // From now on Change runs on every change notification: after each action
+    // (a key, a page on the channel, a move of the thumb, a wheel step) once
+    // its value is applied, also one that leaves the position as it was, and
+    // after the thumb's release.
+    void ConnectChange(std::function<void()> Change);
 
     // The error report's capture cancel: a press on the slider ends now,
     // with no more paging or dragging behind the box or after it.
@@ -21,8 +30,10 @@ protected:
 private:
     void EndPress();
 
+    std::function<void()> Change_;
     bool Pressing_ = false;        // inside QSlider's own press handling
     bool CancelledInPress_ = false;
+    bool Ending_ = false;          // a press ended by the error report is no release of the user's
 };
 
 }  // namespace rotate3d
