@@ -36,10 +36,14 @@ void TTrackBar::keyPressEvent(QKeyEvent* Event) {
     Event->setAccepted(Swapped.isAccepted());
 }
 
-// A press on the groove pages once, and only then starts its repeat: an
-// error in that first page is reported while QSlider is still in here, so the
-// press is ended after it returns.
+// A track bar has no use for the other buttons; Qt's style would have the
+// middle one put the thumb where it is pressed. Only a press makes QSlider
+// move, so their moves and releases may go on to it.
 void TTrackBar::mousePressEvent(QMouseEvent* Event) {
+    if (Event->button() != Qt::LeftButton) return;
+    // A press on the groove pages once, and only then starts its repeat: an
+    // error in that first page is reported while QSlider is still in here, so
+    // the press is ended after it returns.
     Pressing_ = true;
     CancelledInPress_ = false;
     QSlider::mousePressEvent(Event);

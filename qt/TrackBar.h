@@ -1,6 +1,9 @@
 // The distance slider: a QSlider that reads its keys the Windows way round,
-// notifies after every action of the user's and whose mouse press an error
-// report can end.
+// hears only the left button, notifies after every action of the user's and
+// whose mouse press an error report can end. Its thumb keeps the style's
+// length (15 pixels in Fusion) rather than the layout's 10: a Qt style reads
+// that length from itself, and a style sheet honours one only where it draws
+// the groove and the handle itself, which would be a look of the program's own.
 #pragma once
 
 #include <functional>

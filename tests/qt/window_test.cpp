@@ -378,6 +378,36 @@ INSTANTIATE_TEST_SUITE_P(
                     TEndCase{"ThumbDraggedPastTheMaximum", 1000, TSliderInput::ThumbDragPastTheEnd, {}, 1000}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+class SliderButton : public WindowTest, public testing::WithParamInterface<Qt::MouseButton> {};
+
+// As on a track bar: the left button pages by the page step towards the
+// click, the others do nothing, on the channel or on the thumb.
+TEST_P(SliderButton, OnTheChannelPagesOnlyWithTheLeftButton) {
+    const Qt::MouseButton B = GetParam();
+    const bool Left = B == Qt::LeftButton;
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
+    const QPoint Slider = Window->TrackBar()->geometry().topLeft();
+    Press(B, Slider + QPoint(100, 16));
+    Release(B, Slider + QPoint(100, 16));
+    EXPECT_EQ(Window->TrackBar()->value(), Left ? -498 : -500);
+    EXPECT_EQ(HasBlue(), Left);
+    // The thumb, at -498 or -500, lies about 27..41.
+    Press(B, Slider + QPoint(34, 16));
+    MoveTo(Slider + QPoint(80, 16));
+    Release(B, Slider + QPoint(80, 16));
+    if (!Left) {
+        EXPECT_EQ(Window->TrackBar()->value(), -500);
+    }
+    EXPECT_EQ(HasBlue(), Left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, SliderButton, testing::Values(Qt::LeftButton, Qt::MiddleButton, Qt::RightButton),
+                         [](const testing::TestParamInfo<Qt::MouseButton>& Info) {
+                             return std::string(Info.param == Qt::LeftButton    ? "Left"
+                                                : Info.param == Qt::RightButton ? "Right"
+                                                                                : "Middle");
+                         });
+
 TEST_F(WindowTest, TheDrawingAreaShowsTheBackBufferOneToOne) {
     Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
     Drag(Qt::LeftButton, OnPanel1(60, 60), OnPanel1(70, 65));
