@@ -150,7 +150,6 @@ void TQtCanvas::FrameRect(const TRect& R) {
 void TQtCanvas::Polyline(const TPointArray& Points) {
     if (!WithinGuard(Points, Image_.width(), Image_.height())) {
         for (size_t I = 1; I < Points.size(); ++I) PenExactly(Points[I - 1], Points[I]);
-        if (Points.size() == 1) PenExactly(Points[0], Points[0]);
         return;
     }
     Painter_.setBrush(Qt::NoBrush);
@@ -198,7 +197,7 @@ void TQtCanvas::FillExactly(const TPointArray& Points) {
 void TQtCanvas::PenExactly(TPoint A, TPoint B) {
     const auto Plot = [this](int64_t X, int64_t Y) {
         if (X >= 0 && Y >= 0 && X < Image_.width() && Y < Image_.height())
-            Bits_[Y * PixelsPerLine_ + X] = qRgb(0, 0, 0);
+            Bits_[Y * PixelsPerLine_ + X] = PenColor.rgb();
     };
     const int64_t DX = int64_t(B.X) - A.X, DY = int64_t(B.Y) - A.Y;
     if (DX == 0 && DY == 0) return Plot(A.X, A.Y);
