@@ -21,7 +21,7 @@ namespace {
 
 constexpr int Size = 289;
 constexpr int32_t Min32 = std::numeric_limits<int32_t>::min(), Max32 = std::numeric_limits<int32_t>::max();
-constexpr QRgb White = 0xFFFFFF, Black = 0x000000, Blue = 0x0000FF;
+constexpr QRgb Black = 0x000000;
 
 __extension__ using Wide = __int128;  // GCC and clang both have it; -Wpedantic does not know it
 
