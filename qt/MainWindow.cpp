@@ -19,6 +19,7 @@
 #include <xcb/xinput.h>
 
 #include "Application.h"
+#include "LowerCase.h"
 #include "PaintBox.h"
 #include "Panel.h"
 #include "QtBitmap.h"
@@ -153,7 +154,7 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     TrackBar_->setTickPosition(QSlider::TicksBothSides);
     TrackBar_->setFocusPolicy(Qt::StrongFocus);
     // Only now, so setting the start position raised no change.
-    connect(TrackBar_, &QSlider::valueChanged, this, [this] { Guarded([this] { Form_.TrackBar1Change(); }); });
+    TrackBar_->ConnectChange([this] { Guarded([this] { Form_.TrackBar1Change(); }); });
     TrackBar_->setFocus();
 
     Guarded([this] { Form_.FormCreate(); });
@@ -332,7 +333,7 @@ void TMainWindow::Confine(const TRect& Rect) {
 void TMainWindow::FreeCursor() { CursorClip_.Release(); }
 
 void TMainWindow::ShowErrorBox(const std::string& Text) {
-    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_)),
+    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_, LowerCase)),
                     QString::fromStdString(Text), QMessageBox::Ok, this);
     Reported_ = Routing_;
     ReleasedDuringBox_ = {};

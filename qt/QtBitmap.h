@@ -27,6 +27,10 @@ private:
     // The same with one opaque colour.
     void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Color);
     QBrush CurrentBrush() const;
+    // For shapes with a vertex far off the picture, what Qt would draw had
+    // its arithmetic no limit: the fill, and the pen along A-B.
+    void FillExactly(const TPointArray& Points);
+    void PenExactly(TPoint A, TPoint B);
 
     QImage& Image_;
     // The pixels the painter paints on, taken before it starts.

@@ -127,7 +127,11 @@ std::string CheckWindowIcons(const std::vector<QImage>& Icons, const std::vector
         const std::string Path = FileOf(I.width());
         const QImage File(QString::fromStdString(Path));
         const std::string Error = File.isNull() ? "no such icon file" : CheckSameIcon(I, File);
-        if (!Error.empty()) Result += "the " + std::to_string(I.width()) + " icon against " + Path + ": " + Error;
+        if (Error.empty()) continue;
+        Result += "the " + std::to_string(I.width()) + " icon against ";
+        Result += Path;
+        Result += ": ";
+        Result += Error;
     }
     return Result;
 }

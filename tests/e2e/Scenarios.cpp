@@ -278,6 +278,52 @@ TEST_F(Rotate3d, KeysStepTheDistanceAndRedraw) {
     }
 }
 
+// At either end of the range every key that would go further redraws, and so
+// does a click on the channel: the rectangle just dragged out, a plain
+// outline, then shows as the rotated redraw draws it.
+TEST_F(Rotate3d, SliderAtEitherEndRedrawsOnEveryKeyAndChannelClick) {
+    const TRect R{60, 70, 200, 190};
+    const struct {
+        const char* Key;  // the one that goes there
+        int End, Paged;   // the position there, and one page in from it
+        std::vector<const char*> Further;
+    } Ends[] = {{"Home", -1000, -998, {"Home", "Left", "Up", "Page_Up"}},
+                {"End", 1000, 998, {"End", "Right", "Down", "Page_Down"}}};
+    for (const auto& E : Ends) {
+        Keys(E.Key);
+        for (const char* K : E.Further) {
+            const std::string Name = std::string(E.Key) + "_" + K;
+            SelectRect(R, Name + "_rect");
+            Keys(K);
+            ASSERT_TRUE(WaitForTurn(Name, {R, 0, 0, 0, E.End})) << "no redraw";
+        }
+        const std::string Name = std::string(E.Key) + "_click";
+        SelectRect(R, Name + "_rect");
+        MoveTo(TControl::TrackBar1, {60, 16});
+        Xdo_->Down(1);
+        Xdo_->Up(1);
+        ASSERT_TRUE(WaitForTurn(Name, {R, 0, 0, 0, E.Paged})) << "no redraw";
+    }
+}
+
+// The middle and right buttons do nothing on the slider's channel: the next
+// key steps from where the slider was.
+TEST_F(Rotate3d, MiddleAndRightClicksOnTheSliderDoNothing) {
+    const auto Turn = [](int D) { return TTurned{SliderRect, 3, 0, 0, D}; };
+    Keys("End");
+    Keys("Left", 990);
+    SelectRect(SliderRect);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", Turn(10)));
+    for (int Button : {2, 3}) {
+        MoveTo(TControl::TrackBar1, {100, 16});  // far right of the thumb
+        Xdo_->Down(Button);
+        Xdo_->Up(Button);
+    }
+    Keys("Right");
+    ASSERT_TRUE(WaitForTurn("right", Turn(11)));
+}
+
 // Moving the slider before any rectangle has been dragged out turns the
 // initial rectangle (0, 0, 1, 1): a dot in the top-left corner.
 TEST_F(Rotate3d, SliderBeforeAnyRectangleDrawsTheInitialOne) {
@@ -338,6 +384,28 @@ TEST_F(Rotate3d, StepToZeroWithATurnAboutXReportsAndGoesOn) {
     SelectRect(R2, "after_ok");
     Keys("Right");
     ASSERT_TRUE(WaitForTurn("after_ok_slider", {R2, 0, 0, 0, 1}));
+}
+
+// With a turn about X, every key press that brings the slider to 0 again
+// reports again; one that leaves 0 draws.
+TEST_F(Rotate3d, AtZeroEachFurtherKeyPressReportsAgain) {
+    SelectRect(ErrorRect);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
+    Keys("Right", 500);
+    for (int Round = 1; Round <= 3; ++Round) {
+        const std::string Box = WaitForBox();
+        ASSERT_FALSE(Box.empty()) << "no error box at 0, round " << Round;
+        ASSERT_TRUE(Answer(Box));
+        for (std::string More = WaitForBox(1s); !More.empty(); More = WaitForBox(1s)) ASSERT_TRUE(Answer(More));
+        Keys("Left");
+        ASSERT_TRUE(WaitForTurn("minus1_" + std::to_string(Round), {ErrorRect, 3, 0, 0, -1}));
+        ASSERT_EQ(Boxes(), std::vector<std::string>{});
+        Keys("Right");
+    }
+    const std::string Last = WaitForBox();
+    ASSERT_FALSE(Last.empty()) << "no error box at 0 the last time";
+    ASSERT_TRUE(Answer(Last));
 }
 
 // An error while the left button drags out a rectangle (the slider, which

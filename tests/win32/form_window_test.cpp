@@ -73,7 +73,7 @@ protected:
 
     TMainWindowOptions Options() {
         TMainWindowOptions O;
-        O.ExecutablePath = "C:\\Program Files\\DEMO.EXE";
+        O.ExecutablePath = "C:\\Program Files\\DÉMO.EXE";
         O.QuitOnDestroy = false;
         O.ErrorBox = [this](HWND, const std::wstring& Title, const std::wstring& Text) {
             Reports.push_back(
@@ -152,7 +152,7 @@ TEST_F(FormWindowTest, StartsAtItsPlaceWithItsControlsAndAWhiteBackBuffer) {
     }
     wchar_t Caption[64] = {};
     GetWindowTextW(Window.Handle(), Caption, 64);
-    EXPECT_STREQ(Caption, L"DEMO");
+    EXPECT_STREQ(Caption, L"DÉMO");
 
     for (TControl C : {TControl::Panel1, TControl::Panel2, TControl::TrackBar1}) {
         RECT R;
@@ -323,7 +323,7 @@ TEST_F(FormWindowTest, ErrorDuringADragOnTheDrawingAreaEndsItAtMinusOne) {
 
     ASSERT_EQ(Reports.size(), 1u);
     const TReport& R = Reports[0];
-    EXPECT_EQ(R.Title, L"Demo");
+    EXPECT_EQ(R.Title, L"Démo");
     EXPECT_EQ(R.Text, L"Floating point division by zero.");
     EXPECT_EQ(R.Capture, nullptr);
     EXPECT_FALSE(R.Dragging);
