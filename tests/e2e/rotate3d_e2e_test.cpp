@@ -1,5 +1,6 @@
-// What only the Qt program does: a scaled screen, and the move Qt hands on
-// once more after an error box. The scenarios every front end shares are in
+// What only the Qt program does: a scaled screen, the move Qt hands on once
+// more after an error box, the place X reports for a release under the box,
+// the slider's own thumb. The scenarios every front end shares are in
 // Scenarios.cpp.
 #include <algorithm>
 #include <string>
