@@ -1,4 +1,5 @@
 #include "CursorClip.h"
+#include "CursorClipBackend.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,26 +12,24 @@
 
 namespace rotate3d {
 
-namespace {
-
 void SayOnce(bool& Said, const char* Line) {
     if (Said) return;
     Said = true;
     std::fprintf(stderr, "rotate3d: %s\n", Line);
 }
 
-}  // namespace
+namespace {
 
 // X11: an active pointer grab confined to an input-only child window that
 // covers the rectangle exactly. Qt holds an XInput2 grab from the press that
 // runs the request, which makes a core grab fail with AlreadyGrabbed, so that
 // one is dropped first; Qt still receives the moves and the release.
-class TCursorClip::TBackend {
+class TX11CursorClip final : public TCursorClipBackend {
 public:
-    TBackend(xcb_connection_t* Connection, QWidget& Window) : C_(Connection), Window_(Window) {}
-    ~TBackend() { Release(); }
+    TX11CursorClip(xcb_connection_t* Connection, QWidget& Window) : C_(Connection), Window_(Window) {}
+    ~TX11CursorClip() override { Release(); }
 
-    void Confine(const TRect& Rect) {
+    void Confine(const TRect& Rect) override {
         Release();
         QWindow* Handle = Window_.windowHandle();
         if (!Handle || !Window_.isVisible()) return;
@@ -68,7 +67,7 @@ public:
         xcb_flush(C_);
     }
 
-    void Release() {
+    void Release() override {
         if (Grabbed_) xcb_ungrab_pointer(C_, XCB_CURRENT_TIME);
         if (Area_ != XCB_NONE) xcb_destroy_window(C_, Area_);
         if (Grabbed_ || Area_ != XCB_NONE) xcb_flush(C_);
@@ -102,9 +101,18 @@ private:
     xcb_input_device_id_t DeviceId_ = 0;
 };
 
-TCursorClip::TCursorClip(QWidget& Window) {
+}  // namespace
+
+std::unique_ptr<TCursorClipBackend> MakeX11CursorClip(QWidget& Window) {
     if (auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        if (xcb_connection_t* Connection = X11->connection()) Backend_ = std::make_unique<TBackend>(Connection, Window);
+        if (xcb_connection_t* Connection = X11->connection())
+            return std::make_unique<TX11CursorClip>(Connection, Window);
+    return nullptr;
+}
+
+TCursorClip::TCursorClip(QWidget& Window) {
+    Backend_ = MakeX11CursorClip(Window);
+    if (!Backend_) Backend_ = MakeWaylandCursorClip(Window);
 }
 
 TCursorClip::~TCursorClip() = default;
