@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "Application.h"
+#include "BoxKeyboard.h"
 #include "PaintBox.h"
 #include "Panel.h"
 #include "QtBitmap.h"
@@ -242,6 +243,7 @@ void TMainWindow::FreeCursor() { CursorClip_.Release(); }
 void TMainWindow::ShowErrorBox(const std::string& Text) {
     QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_)),
                     QString::fromStdString(Text), QMessageBox::Ok, this);
+    KeepKeyboardWithBox(Box, *this);
     Reported_ = Routing_;
     Box.exec();
 }

@@ -269,6 +269,47 @@ TEST_F(Rotate3d, StepToZeroWithATurnAboutXReportsAndGoesOn) {
     ASSERT_TRUE(WaitForTurn("after_ok_slider", {R2, 0, 0, 0, 1}));
 }
 
+// While the box is up the keyboard stays with it, as a modal box's does on
+// Windows: a click on the main window beside the box gives the focus back to
+// the box, and Return, sent to whichever window then has the focus, answers it.
+TEST_F(Rotate3d, ReturnAnswersTheBoxAfterAClickOnTheMainWindow) {
+    SelectRect(ErrorRect);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
+    Keys("Right", 500);
+    const std::string Box = WaitForBox();
+    ASSERT_FALSE(Box.empty()) << "no error box at distance 0";
+
+    const TGeometry B = Xdo_->Geometry(Box);
+    const auto UnderBox = [&](TPointerPos P) {
+        return P.X >= B.X && P.X < B.X + B.Width && P.Y >= B.Y && P.Y < B.Y + B.Height;
+    };
+    const std::vector<TPointerPos> Places{At(TControl::PaintBox1, 5, 5), At(TControl::Panel2, 10, 10),
+                                          At(TControl::PaintBox1, 280, 280), At(TControl::Panel1, 10, 10)};
+    const auto Beside = std::find_if(Places.begin(), Places.end(), [&](TPointerPos P) { return !UnderBox(P); });
+    ASSERT_NE(Beside, Places.end()) << "the box covers every place to click";
+    Xdo_->MoveTo(Beside->X, Beside->Y);
+    Xdo_->Down(1);
+    Xdo_->Up(1);
+    std::this_thread::sleep_for(300ms);
+    ScreenshotAll("clicked_beside_the_box");
+
+    Xdo_->Key("Return");
+    const auto Deadline = Clock::now() + WaitTimeout;
+    std::vector<std::string> Up = Boxes();
+    while (Clock::now() < Deadline && std::find(Up.begin(), Up.end(), Box) != Up.end()) {
+        std::this_thread::sleep_for(50ms);
+        Up = Boxes();
+    }
+    EXPECT_EQ(std::find(Up.begin(), Up.end(), Box), Up.end()) << "Return after the click left the box up";
+    if (!Up.empty()) {
+        ASSERT_TRUE(Answer(Up.front()));
+    }
+    ASSERT_TRUE(App_.Alive());
+    Keys("Right");
+    ASSERT_TRUE(WaitForTurn("after_ok_slider", {ErrorRect, 3, 0, 0, 1}));
+}
+
 // An error while the left button drags out a rectangle (the slider, which
 // keeps the keyboard focus, steps to 0 with a turn about X stored): the drag
 // first ends as if released at (-1, -1), drawn before the box comes up; the
