@@ -91,7 +91,8 @@ private:
             Self->Constraints_ = static_cast<zwp_pointer_constraints_v1*>(
                 wl_registry_bind(Registry, Name, &zwp_pointer_constraints_v1_interface, 1));
         } else if (std::strcmp(Interface, wl_compositor_interface.name) == 0 && !Self->Compositor_) {
-            Self->Compositor_ = static_cast<wl_compositor*>(wl_registry_bind(Registry, Name, &wl_compositor_interface, 1));
+            Self->Compositor_ =
+                static_cast<wl_compositor*>(wl_registry_bind(Registry, Name, &wl_compositor_interface, 1));
         }
     }
     static void GlobalRemove(void*, wl_registry*, uint32_t) {}

@@ -16,8 +16,8 @@ packages=(
   # the tests in a real X server
   xvfb xauth xdotool imagemagick x11-utils
   # the tests in a headless Wayland compositor: its virtual pointer through a
-  # VNC server, and its screenshots
-  sway wayvnc grim
+  # VNC server, its screenshots, and a red cursor theme they find the pointer by
+  sway wayvnc grim xcursor-themes
   # the 32-bit Windows program: its cross compiler, and GoogleTest's sources
   # for its tests (built for Windows)
   g++-mingw-w64-i686-posix googletest
