@@ -104,6 +104,38 @@ std::string CheckWhite(const QImage& Area) {
     return Report.Result();
 }
 
+std::string CheckSameIcon(const QImage& Shown, const QImage& File) {
+    if (Shown.size() != File.size())
+        return "the icon is " + std::to_string(Shown.width()) + "x" + std::to_string(Shown.height()) + ", want " +
+               std::to_string(File.width()) + "x" + std::to_string(File.height());
+    const QImage A = Shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage B = File.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    TReport Report;
+    for (int Y = 0; Y < A.height(); ++Y)
+        for (int X = 0; X < A.width(); ++X) {
+            const QRgb P = A.pixel(X, Y), Q = B.pixel(X, Y);
+            const bool Near = std::abs(qAlpha(P) - qAlpha(Q)) <= 2 && std::abs(qRed(P) - qRed(Q)) <= 2 &&
+                              std::abs(qGreen(P) - qGreen(Q)) <= 2 && std::abs(qBlue(P) - qBlue(Q)) <= 2;
+            if (!Near) Report.Bad(X, Y, P, Hex(Q).c_str());  // AARRGGBB
+        }
+    return Report.Result();
+}
+
+std::string CheckWindowIcons(const std::vector<QImage>& Icons, const std::vector<int>& Sizes,
+                             const std::function<std::string(int)>& FileOf) {
+    std::string Result;
+    for (int Size : Sizes)
+        if (std::none_of(Icons.begin(), Icons.end(), [&](const QImage& I) { return I.width() == Size; }))
+            Result += "no " + std::to_string(Size) + "x" + std::to_string(Size) + " icon offered\n";
+    for (const QImage& I : Icons) {
+        const std::string Path = FileOf(I.width());
+        const QImage File(QString::fromStdString(Path));
+        const std::string Error = File.isNull() ? "no such icon file" : CheckSameIcon(I, File);
+        if (!Error.empty()) Result += "the " + std::to_string(I.width()) + " icon against " + Path + ": " + Error;
+    }
+    return Result;
+}
+
 std::string CheckDraggedRect(const QImage& Area, TPoint A, TPoint B, TFill Fill, std::optional<TRect> Ignore) {
     const int L = std::min(A.X, B.X), R = std::max(A.X, B.X), T = std::min(A.Y, B.Y), Bt = std::max(A.Y, B.Y);
     TReport Report;

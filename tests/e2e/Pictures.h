@@ -3,8 +3,10 @@
 // first mismatches with their positions and colours.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QImage>
 
@@ -33,6 +35,15 @@ int CountRed(const QImage& Image);
 enum class TFill { White, Hatch };
 std::string CheckDraggedRect(const QImage& Area, iRotate::TPoint A, iRotate::TPoint B, TFill Fill,
                              std::optional<iRotate::TRect> Ignore = std::nullopt);
+
+// Shown against the icon file it should be, pixel by pixel (premultiplied,
+// each channel within 2: a platform may round its alpha).
+std::string CheckSameIcon(const QImage& Shown, const QImage& File);
+
+// A window's icons (WindowIcons) against the program's icon files: each of
+// Sizes is offered, and each icon offered is the file of its size, FileOf(size).
+std::string CheckWindowIcons(const std::vector<QImage>& Icons, const std::vector<int>& Sizes,
+                             const std::function<std::string(int)>& FileOf);
 
 // The turned rectangle as the geometry computes it for these angles and distance.
 struct TTurned {

@@ -37,6 +37,13 @@ TEST_F(Rotate3d, StartsAtItsPlaceWithCaptionAndWhiteDrawingArea) {
               << ") in the window, font " << TextHeight_ << " pixels high\n";
 }
 
+// Window managers and task bars show the program's own icon: each one its
+// window offers is the PNG made from the icon's SVG at that size.
+TEST_F(Rotate3d, OffersItsOwnIconToWindowManagers) {
+    const auto FileOf = [](int Size) { return ROTATE3D_ICON_DIR "/" + std::to_string(Size) + ".png"; };
+    EXPECT_EQ(CheckWindowIcons(WindowIcons(Server_->Display(), Main_), Front_->IconSizes(), FileOf), "");
+}
+
 // Closing the main window (a window manager's close request) ends the message
 // loop and the program with status 0; under the sanitizers a leak would show
 // in that status.

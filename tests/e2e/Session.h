@@ -32,6 +32,8 @@ public:
     // Resizes the main window to an outer size of Width x Height as its user
     // would; without a window manager, by asking the X server.
     virtual void Resize(const TSession& Session, int Width, int Height) const;
+    // The sizes of icon its window must offer window managers.
+    virtual std::vector<int> IconSizes() const { return {16, 32, 48, 64, 128, 256}; }
     // The messages of the error boxes shown so far, as the program's output
     // (LogPath) tells them; none where the front end does not say.
     virtual std::optional<std::vector<std::string>> BoxMessages(const std::string& Log) const {

@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "Application.h"
-#include "FormWindow.h"
+#include "MainWindow.h"
 #include "GdiBitmap.h"
+#include "Resources.h"
 #include "WideText.h"
 
 // RECT is Windows' own, in the global namespace, where lookup finds these.
@@ -64,14 +65,14 @@ protected:
     }
 
     std::vector<TReport> Reports;
-    TFormWindow Window{GetModuleHandleW(nullptr), Options()};
+    TMainWindow Window{GetModuleHandleW(nullptr), Options()};
     TForm1& Form = Window.Form();
     const RECT PaintBox = Window.Bounds(TControl::PaintBox1);
 
     ~FormWindowTest() override { ClipCursor(nullptr); }
 
-    TFormOptions Options() {
-        TFormOptions O;
+    TMainWindowOptions Options() {
+        TMainWindowOptions O;
         O.ExecutablePath = "C:\\Program Files\\DEMO.EXE";
         O.QuitOnDestroy = false;
         O.ErrorBox = [this](HWND, const std::wstring& Title, const std::wstring& Text) {
@@ -158,6 +159,26 @@ TEST_F(FormWindowTest, StartsAtItsPlaceWithItsControlsAndAWhiteBackBuffer) {
     EXPECT_EQ(Bitmap().Height(), PaintBox.bottom - PaintBox.top);
     EXPECT_EQ(Count(clWhite), Area());
     EXPECT_TRUE(Reports.empty());
+}
+
+// The window's class icon is the program's own, from the module's resources
+// (this test program carries the exe's), at the system's icon size; not the
+// system's default.
+TEST_F(FormWindowTest, ClassIconIsTheProgramsOwn) {
+    const HICON Own = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ROTATE3D));
+    ASSERT_NE(Own, nullptr);
+    const auto ClassIcon = reinterpret_cast<HICON>(GetClassLongPtrW(Window.Handle(), GCLP_HICON));
+    EXPECT_EQ(ClassIcon, Own);
+    EXPECT_NE(ClassIcon, LoadIconW(nullptr, IDI_APPLICATION));
+
+    ICONINFO Info{};
+    ASSERT_TRUE(GetIconInfo(ClassIcon, &Info));
+    BITMAP Colour{};
+    GetObjectW(Info.hbmColor, sizeof(Colour), &Colour);
+    EXPECT_EQ(Colour.bmWidth, GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(Colour.bmHeight, GetSystemMetrics(SM_CYICON));
+    DeleteObject(Info.hbmColor);
+    DeleteObject(Info.hbmMask);
 }
 
 // The face's text measures its height (as MS P Gothic's does, and the face
@@ -398,10 +419,10 @@ TEST(FormWindowCreation, AFailedControlTakesTheFormsWindowWithIt) {
     Refusing.lpszClassName = L"TPanel";
     ASSERT_TRUE(RegisterClassExW(&Refusing));
 
-    TFormOptions Options;
+    TMainWindowOptions Options;
     Options.ExecutablePath = "C:\\DEMO.EXE";
     Options.ErrorBox = [](HWND, const std::wstring&, const std::wstring&) {};
-    EXPECT_THROW(TFormWindow(Instance, Options), std::runtime_error);
+    EXPECT_THROW(TMainWindow(Instance, Options), std::runtime_error);
 
     int Windows = 0;
     EnumThreadWindows(GetCurrentThreadId(), CountFormWindows, reinterpret_cast<LPARAM>(&Windows));
