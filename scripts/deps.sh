@@ -15,6 +15,8 @@ packages=(
   fonts-vlgothic fonts-ipafont-gothic fonts-dejavu-core
   # the tests in a real X server
   xvfb xauth xdotool imagemagick x11-utils
+  # a window manager for the tests that want one
+  openbox
   # the tests in a headless Wayland compositor: its virtual pointer through a
   # VNC server, its screenshots, and a red cursor theme they find the pointer by
   sway wayvnc grim xcursor-themes
