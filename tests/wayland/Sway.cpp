@@ -89,8 +89,10 @@ TSway::TSway(const std::string& Dir) : Dir_(Dir) {
             Error_ = "cannot hand " + SwayDir_ + " to the user sway runs as";
             return;
         }
+        // A change of user clears the signal that kills a child with the
+        // tests; setpriv sets it again.
         Argv = {SETPRIV_PROGRAM, "--reuid=" + std::to_string(SwayUser), "--regid=" + std::to_string(SwayUser),
-                "--clear-groups", "--"};
+                "--clear-groups", "--pdeathsig=KILL", "--"};
     }
     // Nothing of the caller's session: a clean environment.
     for (const std::string& A :
