@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-#include <xcb/xcb.h>
-#include <xcb/xinput.h>
 
 namespace rotate3d {
 
@@ -52,11 +52,9 @@ public:
         if (HasXInput()) xcb_input_xi_ungrab_device(C_, XCB_CURRENT_TIME, ClientPointer());
 
         const uint16_t Mask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                              XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
-                              XCB_EVENT_MASK_LEAVE_WINDOW;
-        const xcb_grab_pointer_cookie_t Cookie =
-            xcb_grab_pointer(C_, 1, TopLevel, Mask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, Area_, XCB_NONE,
-                             XCB_CURRENT_TIME);
+                              XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
+        const xcb_grab_pointer_cookie_t Cookie = xcb_grab_pointer(
+            C_, 1, TopLevel, Mask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, Area_, XCB_NONE, XCB_CURRENT_TIME);
         xcb_grab_pointer_reply_t* Reply = xcb_grab_pointer_reply(C_, Cookie, nullptr);
         Grabbed_ = Reply && Reply->status == XCB_GRAB_STATUS_SUCCESS;
         std::free(Reply);

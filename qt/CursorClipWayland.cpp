@@ -4,11 +4,11 @@
 // platform native interface hands them out by name.
 #include <cstring>
 
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client.h>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qplatformnativeinterface.h>
-#include <wayland-client.h>
 
 #include "CursorClipBackend.h"
 #include "pointer-constraints-unstable-v1-client-protocol.h"
@@ -19,8 +19,8 @@ namespace {
 
 class TWaylandCursorClip final : public TCursorClipBackend {
 public:
-    TWaylandCursorClip(QPlatformNativeInterface& Native, wl_display* Display, QWidget& Window)
-        : Native_(Native), Display_(Display), Window_(Window) {
+    TWaylandCursorClip(QPlatformNativeInterface& Native, wl_display* Connection, QWidget& Window)
+        : Native_(Native), Display_(Connection), Window_(Window) {
         // The globals are bound on a queue of our own, so that waiting for
         // them dispatches nothing of Qt's.
         Queue_ = wl_display_create_queue(Display_);
@@ -91,8 +91,8 @@ private:
             Self->Constraints_ = static_cast<zwp_pointer_constraints_v1*>(
                 wl_registry_bind(Registry, Name, &zwp_pointer_constraints_v1_interface, 1));
         } else if (std::strcmp(Interface, wl_compositor_interface.name) == 0 && !Self->Compositor_) {
-            Self->Compositor_ =
-                static_cast<wl_compositor*>(wl_registry_bind(Registry, Name, &wl_compositor_interface, 1));
+            Self->Compositor_ = static_cast<wl_compositor*>(
+                wl_registry_bind(Registry, Name, &wl_compositor_interface, 1));
         }
     }
     static void GlobalRemove(void*, wl_registry*, uint32_t) {}
@@ -130,9 +130,9 @@ std::unique_ptr<TCursorClipBackend> MakeWaylandCursorClip(QWidget& Window) {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return nullptr;
     QPlatformNativeInterface* Native = QGuiApplication::platformNativeInterface();
     if (!Native) return nullptr;
-    auto* Display = static_cast<wl_display*>(Native->nativeResourceForIntegration("wl_display"));
-    if (!Display) return nullptr;
-    return std::make_unique<TWaylandCursorClip>(*Native, Display, Window);
+    auto* Connection = static_cast<wl_display*>(Native->nativeResourceForIntegration("wl_display"));
+    if (!Connection) return nullptr;
+    return std::make_unique<TWaylandCursorClip>(*Native, Connection, Window);
 }
 
 }  // namespace rotate3d

@@ -11,6 +11,7 @@
 
 #include "Application.h"
 #include "BoxKeyboard.h"
+#include "LowerCase.h"
 #include "PaintBox.h"
 #include "Panel.h"
 #include "QtBitmap.h"
@@ -67,7 +68,7 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     TrackBar_->setTickPosition(QSlider::TicksBothSides);
     TrackBar_->setFocusPolicy(Qt::StrongFocus);
     // Only now, so setting the start position raised no change.
-    connect(TrackBar_, &QSlider::valueChanged, this, [this] { Guarded([this] { Form_.TrackBar1Change(); }); });
+    TrackBar_->ConnectChange([this] { Guarded([this] { Form_.TrackBar1Change(); }); });
     TrackBar_->setFocus();
 
     Guarded([this] { Form_.FormCreate(); });
@@ -143,9 +144,7 @@ void TMainWindow::RouteMouse(const QMouseEvent& Event) {
             case QEvent::MouseButtonRelease:
                 if (const auto Button = ButtonOf(Event.button())) Router_.Release(*Button, At);
                 break;
-            default:
-                Router_.Move(HeldOf(Event.buttons()), At);
-                break;
+            default: Router_.Move(HeldOf(Event.buttons()), At); break;
         }
     });
     Routing_.reset();
@@ -161,9 +160,7 @@ bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
         switch (Event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
-            case QEvent::MouseMove:
-                RouteMouse(*static_cast<QMouseEvent*>(Event));
-                break;
+            case QEvent::MouseMove: RouteMouse(*static_cast<QMouseEvent*>(Event)); break;
             default:  // a double click comes as a press first, routed already
                 break;
         }
@@ -226,7 +223,7 @@ void TMainWindow::Confine(const TRect& Rect) { CursorClip_.Confine(Rect); }
 void TMainWindow::FreeCursor() { CursorClip_.Release(); }
 
 void TMainWindow::ShowErrorBox(const std::string& Text) {
-    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_)),
+    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_, LowerCase)),
                     QString::fromStdString(Text), QMessageBox::Ok, this);
     KeepKeyboardWithBox(Box, *this);
     Reported_ = Routing_;

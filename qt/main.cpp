@@ -9,9 +9,9 @@ int main(int argc, char* argv[]) {
     // What window managers and task bars show, and the desktop entry they match the window to.
     QIcon Icon;
     for (const QString& Name : QDir(":/icons").entryList()) Icon.addFile(":/icons/" + Name);
-    Application.setWindowIcon(Icon);
+    QApplication::setWindowIcon(Icon);
     QGuiApplication::setDesktopFileName(ROTATE3D_APP_ID);
     rotate3d::TMainWindow Form1;
     Form1.show();
-    return Application.exec();
+    return QApplication::exec();
 }

@@ -32,6 +32,8 @@ packages=(
   librsvg2-bin icoutils dpkg-dev file desktop-file-utils appstream lintian unzip
   # the geometry's fuzzer: clang with libFuzzer and the sanitizers' runtimes
   clang-14 libclang-rt-14-dev
+  # the lint step: the formatter, and clang-tidy with its parallel runner
+  clang-format-14 clang-tidy-14
 )
 
 missing=()

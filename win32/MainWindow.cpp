@@ -313,7 +313,7 @@ void TMainWindow::CancelCapture() {
 }
 
 void TMainWindow::ShowErrorBox(const std::string& Text) {
-    Options_.ErrorBox(Handle_, Widen(ApplicationTitle(ExecutablePath_)), Widen(Text));
+    Options_.ErrorBox(Handle_, Widen(ApplicationTitle(ExecutablePath_, LowerCase)), Widen(Text));
 }
 
 void TMainWindow::Confine(const TRect& Rect) {

@@ -19,8 +19,6 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
-extern char** environ;
-
 namespace e2e {
 
 namespace {
@@ -42,6 +40,7 @@ std::vector<std::string> Environment(const std::vector<std::string>& Extra) {
 
 std::vector<char*> CStrings(std::vector<std::string>& Strings) {
     std::vector<char*> Result;
+    Result.reserve(Strings.size() + 1);
     for (std::string& S : Strings) Result.push_back(S.data());
     Result.push_back(nullptr);
     return Result;

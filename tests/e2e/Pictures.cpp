@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Hatch.h"
+#include "RecordingCanvas.h"
+
 namespace e2e {
 
 namespace {
@@ -68,13 +71,6 @@ bool InPolygon(double PX, double PY, const TPointArray& P) {
     return In;
 }
 
-class TRecorder final : public iRotate::TPolyCanvas {
-public:
-    TPointArray Points;
-    void Polyline(const TPointArray& P) override { Points = P; }
-    void Polygon(const TPointArray& P) override { Points = P; }
-};
-
 // Edge pixels may land half a pixel either way depending on the rasteriser.
 constexpr double EdgeBand = 1.5;
 
@@ -131,7 +127,11 @@ std::string CheckWindowIcons(const std::vector<QImage>& Icons, const std::vector
         const std::string Path = FileOf(I.width());
         const QImage File(QString::fromStdString(Path));
         const std::string Error = File.isNull() ? "no such icon file" : CheckSameIcon(I, File);
-        if (!Error.empty()) Result += "the " + std::to_string(I.width()) + " icon against " + Path + ": " + Error;
+        if (Error.empty()) continue;
+        Result += "the " + std::to_string(I.width()) + " icon against ";
+        Result += Path;
+        Result += ": ";
+        Result += Error;
     }
     return Result;
 }
@@ -147,7 +147,7 @@ std::string CheckDraggedRect(const QImage& Area, TPoint A, TPoint B, TFill Fill,
             if (OnBorder(X, Y, L, T, R, Bt)) {
                 if (C != Black) Report.Bad(X, Y, C, "black (outline)");
             } else if (X > L && X < R - 1 && Y > T && Y < Bt - 1) {
-                if (Fill == TFill::White && C != White) Report.Bad(X, Y, C, "white (inside)");
+                if (Fill == TFill::Plain && C != White) Report.Bad(X, Y, C, "white (inside)");
                 if (Fill == TFill::Hatch && C != White && C != Black) Report.Bad(X, Y, C, "black or white (hatch)");
                 (C == Black ? InsideBlack : InsideWhite)++;
             } else if (C != White) {
@@ -157,17 +157,29 @@ std::string CheckDraggedRect(const QImage& Area, TPoint A, TPoint B, TFill Fill,
     if (Fill == TFill::Hatch && (InsideBlack == 0 || InsideWhite == 0))
         Report.Note("hatch: " + std::to_string(InsideBlack) + " black and " + std::to_string(InsideWhite) +
                     " white pixels inside, want some of each");
+    // Where nothing inside is ignored, the hatch's direction as well.
+    const int IL = std::max(L + 1, 0), IT = std::max(T + 1, 0);
+    const int IR = std::min(R - 1, Area.width()), IB = std::min(Bt - 1, Area.height());
+    const bool Hidden = Ignore && Ignore->Left < IR && IL < Ignore->Right && Ignore->Top < IB && IT < Ignore->Bottom;
+    if (Fill == TFill::Hatch && !Hidden) {
+        const auto IsBlack = [&](int X, int Y) { return Pixel(Area, X, Y) == Black; };
+        if (const std::string Fault = rotate3d::DiagonalCrossHatchFault(IsBlack, IL, IT, IR, IB); !Fault.empty())
+            Report.Note("hatch: " + Fault);
+    }
     return Report.Result();
 }
 
 TExpectedTurn Expect(const TTurned& T) {
-    TRecorder Recorder;
-    iRotate::DrawRotatedRect(Recorder, T.Rect, iRotate::dmPolygon, T.AX, T.AY, T.AZ, T.Distance);
-    return {Recorder.Points, iRotate::RotatedRectBoundsDeg(T.Rect, T.AX, T.AY, T.AZ, T.Distance)};
+    TRecordingCanvas Canvas;
+    iRotate::DrawRotatedRect(Canvas, T.Rect, iRotate::dmPolygon, T.AX, T.AY, T.AZ, T.Distance);
+    return {Canvas.Calls.at(0).Points, iRotate::RotatedRectBoundsDeg(T.Rect, T.AX, T.AY, T.AZ, T.Distance)};
 }
 
 std::string CheckTurned(const QImage& Area, const TTurned& T, std::optional<TRect> Ignore) {
-    const TExpectedTurn E = Expect(T);
+    return CheckTurned(Area, Expect(T), Ignore);
+}
+
+std::string CheckTurned(const QImage& Area, const TExpectedTurn& E, std::optional<TRect> Ignore) {
     const TRect& F = E.Bounds;
     const bool Framed = F.Left < F.Right && F.Top < F.Bottom;
     TReport Report;

@@ -32,7 +32,7 @@ int CountRed(const QImage& Image);
 // (black and white pixels only, some of each).
 // Pixels inside Ignore (drawing-area coordinates, e.g. under another window)
 // are not looked at.
-enum class TFill { White, Hatch };
+enum class TFill { Plain, Hatch };
 std::string CheckDraggedRect(const QImage& Area, iRotate::TPoint A, iRotate::TPoint B, TFill Fill,
                              std::optional<iRotate::TRect> Ignore = std::nullopt);
 
@@ -63,5 +63,7 @@ TExpectedTurn Expect(const TTurned& T);
 // polygon's edges may be black, blue or white (the rasteriser's edge pixels
 // are its own), but the pen must show along each edge. Ignore as above.
 std::string CheckTurned(const QImage& Area, const TTurned& T, std::optional<iRotate::TRect> Ignore = std::nullopt);
+// The same against vertices and bounds given as they are.
+std::string CheckTurned(const QImage& Area, const TExpectedTurn& E, std::optional<iRotate::TRect> Ignore = std::nullopt);
 
 }  // namespace e2e

@@ -78,7 +78,7 @@ TEST_P(Selection, RubberBandWhileHeldThenOutline) {
     MoveTo(TControl::PaintBox1, C.To);
     ASSERT_TRUE(WaitForOutline("held", C.From, C.To, TFill::Hatch));
     Xdo_->Up(1);
-    ASSERT_TRUE(WaitForOutline("released", C.From, C.To, TFill::White));
+    ASSERT_TRUE(WaitForOutline("released", C.From, C.To, TFill::Plain));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, Selection,
@@ -140,16 +140,19 @@ TEST_P(Turning, PictureFollowsTheDragAndStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, Turning,
-    ::testing::Values(
-        TTurnCase{"XYRight", TControl::Panel1, {{{60, 60}, {75, 60}, 45, 0, 0}}},
-        TTurnCase{"XYLeft", TControl::Panel1, {{{70, 60}, {50, 60}, -60, 0, 0}}},
-        TTurnCase{"XYDown", TControl::Panel1, {{{60, 50}, {60, 62}, 0, 36, 0}}},
-        TTurnCase{"XYLeftAndDown", TControl::Panel1, {{{60, 60}, {50, 68}, -30, 24, 0}}},
-        TTurnCase{"XZDown", TControl::Panel2, {{{60, 50}, {60, 60}, 0, 0, 30}}},
-        TTurnCase{"XZUp", TControl::Panel2, {{{60, 80}, {60, 55}, 0, 0, -75}}},
-        TTurnCase{"XZRightAndDown", TControl::Panel2, {{{50, 50}, {62, 57}, 36, 0, 21}}},
-        TTurnCase{"XYTwoDragsAdd", TControl::Panel1, {{{10, 60}, {50, 60}, 120, 0, 0}, {{10, 60}, {50, 60}, 240, 0, 0}}},
-        TTurnCase{"XZThenOnAboutZ", TControl::Panel2, {{{60, 60}, {60, 70}, 0, 0, 30}, {{60, 60}, {60, 75}, 0, 0, 75}}}),
+    ::testing::Values(TTurnCase{"XYRight", TControl::Panel1, {{{60, 60}, {75, 60}, 45, 0, 0}}},
+                      TTurnCase{"XYLeft", TControl::Panel1, {{{70, 60}, {50, 60}, -60, 0, 0}}},
+                      TTurnCase{"XYDown", TControl::Panel1, {{{60, 50}, {60, 62}, 0, 36, 0}}},
+                      TTurnCase{"XYLeftAndDown", TControl::Panel1, {{{60, 60}, {50, 68}, -30, 24, 0}}},
+                      TTurnCase{"XZDown", TControl::Panel2, {{{60, 50}, {60, 60}, 0, 0, 30}}},
+                      TTurnCase{"XZUp", TControl::Panel2, {{{60, 80}, {60, 55}, 0, 0, -75}}},
+                      TTurnCase{"XZRightAndDown", TControl::Panel2, {{{50, 50}, {62, 57}, 36, 0, 21}}},
+                      TTurnCase{"XYTwoDragsAdd",
+                                TControl::Panel1,
+                                {{{10, 60}, {50, 60}, 120, 0, 0}, {{10, 60}, {50, 60}, 240, 0, 0}}},
+                      TTurnCase{"XZThenOnAboutZ",
+                                TControl::Panel2,
+                                {{{60, 60}, {60, 70}, 0, 0, 30}, {{60, 60}, {60, 75}, 0, 0, 75}}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(Rotate3d, HorizontalDragsInXYAndXZDrawTheSame) {
@@ -182,6 +185,19 @@ TEST_F(Rotate3d, SliderDuringAPanelDragShowsTheStoredAnglesUntilTheNextMove) {
     Xdo_->Up(1);
 }
 
+// The other scenarios expect what the geometry library computes, so they
+// would agree with a fault in it. This picture's corners were worked by hand:
+// (93.837, 63.176) (7.522, 150.333) (197.129, 205.767) (264.281, 89.238).
+TEST_F(Rotate3d, TurnedAboutAllThreeAxesShowsTheCornersWorkedByHand) {
+    const TRect R{30, 40, 240, 200};
+    SelectRect(R);
+    Drag(TControl::Panel1, {60, 60}, {75, 50});
+    Drag(TControl::Panel2, {60, 60}, {60, 64});
+    // 45 degrees about X, -30 about Y, 12 about Z, at distance -500.
+    const TExpectedTurn Worked{{{94, 63}, {8, 150}, {197, 206}, {264, 89}, {94, 63}}, {7, 63, 265, 206}};
+    ASSERT_TRUE(WaitForTurn("turned", Worked));
+}
+
 // ---- Distance slider ------------------------------------------------------------
 
 // A rectangle turned by 3 degrees about X: near distance 0 every step of the
@@ -207,11 +223,58 @@ TEST_F(Rotate3d, KeysStepTheDistanceAndRedraw) {
     const struct {
         const char* Key;
         int Distance;
-    } Steps[]{{"Left", 9}, {"Right", 10}, {"Up", 9}, {"Down", 10}, {"Page_Up", 8}, {"Page_Down", 10}, {"Page_Down", 12}};
+    } Steps[]{{"Left", 9},    {"Right", 10},     {"Up", 9},        {"Down", 10},
+              {"Page_Up", 8}, {"Page_Down", 10}, {"Page_Down", 12}};
     for (const auto& S : Steps) {
         Keys(S.Key);
         ASSERT_TRUE(WaitForTurn(std::string(S.Key) + "_to_" + std::to_string(S.Distance), Turn(S.Distance)));
     }
+}
+
+// At either end of the range every key that would go further redraws, and so
+// does a click on the channel: the rectangle just dragged out, a plain
+// outline, then shows as the rotated redraw draws it.
+TEST_F(Rotate3d, SliderAtEitherEndRedrawsOnEveryKeyAndChannelClick) {
+    const TRect R{60, 70, 200, 190};
+    const struct {
+        const char* Key;  // the one that goes there
+        int End, Paged;   // the position there, and one page in from it
+        std::vector<const char*> Further;
+    } Ends[] = {{"Home", -1000, -998, {"Home", "Left", "Up", "Page_Up"}},
+                {"End", 1000, 998, {"End", "Right", "Down", "Page_Down"}}};
+    for (const auto& E : Ends) {
+        Keys(E.Key);
+        for (const char* K : E.Further) {
+            const std::string Name = std::string(E.Key) + "_" + K;
+            SelectRect(R, Name + "_rect");
+            Keys(K);
+            ASSERT_TRUE(WaitForTurn(Name, {R, 0, 0, 0, E.End})) << "no redraw";
+        }
+        const std::string Name = std::string(E.Key) + "_click";
+        SelectRect(R, Name + "_rect");
+        MoveTo(TControl::TrackBar1, {60, 16});
+        Xdo_->Down(1);
+        Xdo_->Up(1);
+        ASSERT_TRUE(WaitForTurn(Name, {R, 0, 0, 0, E.Paged})) << "no redraw";
+    }
+}
+
+// The middle and right buttons do nothing on the slider's channel: the next
+// key steps from where the slider was.
+TEST_F(Rotate3d, MiddleAndRightClicksOnTheSliderDoNothing) {
+    const auto Turn = [](int D) { return TTurned{SliderRect, 3, 0, 0, D}; };
+    Keys("End");
+    Keys("Left", 990);
+    SelectRect(SliderRect);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", Turn(10)));
+    for (int Button : {2, 3}) {
+        MoveTo(TControl::TrackBar1, {100, 16});  // far right of the thumb
+        Xdo_->Down(Button);
+        Xdo_->Up(Button);
+    }
+    Keys("Right");
+    ASSERT_TRUE(WaitForTurn("right", Turn(11)));
 }
 
 // Moving the slider before any rectangle has been dragged out turns the
@@ -274,6 +337,28 @@ TEST_F(Rotate3d, StepToZeroWithATurnAboutXReportsAndGoesOn) {
     SelectRect(R2, "after_ok");
     Keys("Right");
     ASSERT_TRUE(WaitForTurn("after_ok_slider", {R2, 0, 0, 0, 1}));
+}
+
+// With a turn about X, every key press that brings the slider to 0 again
+// reports again; one that leaves 0 draws.
+TEST_F(Rotate3d, AtZeroEachFurtherKeyPressReportsAgain) {
+    SelectRect(ErrorRect);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
+    Keys("Right", 500);
+    for (int Round = 1; Round <= 3; ++Round) {
+        const std::string Box = WaitForBox();
+        ASSERT_FALSE(Box.empty()) << "no error box at 0, round " << Round;
+        ASSERT_TRUE(Answer(Box));
+        for (std::string More = WaitForBox(1s); !More.empty(); More = WaitForBox(1s)) ASSERT_TRUE(Answer(More));
+        Keys("Left");
+        ASSERT_TRUE(WaitForTurn("minus1_" + std::to_string(Round), {ErrorRect, 3, 0, 0, -1}));
+        ASSERT_EQ(Boxes(), std::vector<std::string>{});
+        Keys("Right");
+    }
+    const std::string Last = WaitForBox();
+    ASSERT_FALSE(Last.empty()) << "no error box at 0 the last time";
+    ASSERT_TRUE(Answer(Last));
 }
 
 // While the box is up the keyboard stays with it, as a modal box's does on
@@ -344,7 +429,7 @@ TEST_F(Rotate3d, ErrorDuringARectangleDragEndsItAtMinusOne) {
     const TRect UnderBox{B.X - O.X, B.Y - O.Y, B.X - O.X + B.Width, B.Y - O.Y + B.Height};
     ASSERT_GT(UnderBox.Left, Press.X) << "the outline to look at is under the box";
     EXPECT_TRUE(WaitForArea("box_up", [&](const QImage& I) {
-        return CheckDraggedRect(I, Press, {-1, -1}, TFill::White, UnderBox);
+        return CheckDraggedRect(I, Press, {-1, -1}, TFill::Plain, UnderBox);
     }));
     ASSERT_TRUE(Answer(Box));
 
@@ -369,8 +454,8 @@ TEST_F(Rotate3d, ResizingMovesNothing) {
     ASSERT_EQ(Window_.Y, rotate3d::FormBounds.Top);
     // Still its own size: the face begins right of and below the white area.
     ASSERT_TRUE(WaitForArea("resized", CheckWhite));
-    const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/resized_window.png", Window_.X, Window_.Y,
-                                  Window_.Width, Window_.Height);
+    const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/resized_window.png", Window_.X, Window_.Y, Window_.Width,
+                                  Window_.Height);
     const TPointerPos O = At(TControl::PaintBox1, 0, 0);
     const rotate3d::TBounds PaintBox = Bounds(TControl::PaintBox1);
     for (int I = 0; I < PaintBox.Width; I += 48) {
@@ -394,7 +479,7 @@ std::string FailInPanelDrag(TSession& S) {
     S.MoveTo(TControl::Panel1, {60, 60});
     S.Xdo_->Down(1);
     S.MoveTo(TControl::Panel1, {65, 60});
-    const std::string Box = S.WaitForBox();
+    std::string Box = S.WaitForBox();
     S.ScreenshotAll("error_box");
     return Box;
 }
@@ -464,7 +549,7 @@ TEST_P(NoCapture, DragOutlivesAReleaseOutsideTheDrawingArea) {
     MoveTo(TControl::PaintBox1, {150, Bounds(TControl::PaintBox1).Height + 3});
     // Nothing to wait for when nothing may happen: give the program a moment.
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(CheckDraggedRect(Area("moved_out"), {R.Left, R.Top}, {R.Right, R.Bottom}, TFill::White), "")
+    EXPECT_EQ(CheckDraggedRect(Area("moved_out"), {R.Left, R.Top}, {R.Right, R.Bottom}, TFill::Plain), "")
         << "a move outside reached the drawing area";
     Xdo_->Up(GetParam().Button);
 
@@ -478,8 +563,7 @@ TEST_P(NoCapture, DragOutlivesAReleaseOutsideTheDrawingArea) {
     SelectRect(R2, "next_left_drag");
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, NoCapture,
-                         ::testing::Values(TNoCaptureCase{"Middle", 2}, TNoCaptureCase{"Right", 3}),
+INSTANTIATE_TEST_SUITE_P(Buttons, NoCapture, ::testing::Values(TNoCaptureCase{"Middle", 2}, TNoCaptureCase{"Right", 3}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- Cursor confinement ---------------------------------------------------------
@@ -568,7 +652,6 @@ TEST_F(Rotate3d, RightDragFromDrawingAreaReleasedOverPanel) {
     SelectRect(R2, "next_left_drag");
     EXPECT_TRUE(App_.Alive());
 }
-
 
 }  // namespace
 }  // namespace e2e

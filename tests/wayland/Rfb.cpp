@@ -22,7 +22,7 @@ TRfbClient::~TRfbClient() {
     if (Fd_ >= 0) close(Fd_);
 }
 
-bool TRfbClient::Receive(void* Data, size_t Size) {
+bool TRfbClient::Receive(void* Data, size_t Size) const {
     auto* P = static_cast<uint8_t*>(Data);
     while (Size > 0) {
         const ssize_t Got = recv(Fd_, P, Size, 0);
@@ -34,7 +34,7 @@ bool TRfbClient::Receive(void* Data, size_t Size) {
     return true;
 }
 
-void TRfbClient::Send(const void* Data, size_t Size) {
+void TRfbClient::Send(const void* Data, size_t Size) const {
     const auto* P = static_cast<const uint8_t*>(Data);
     while (Size > 0) {
         const ssize_t Sent = send(Fd_, P, Size, MSG_NOSIGNAL);
@@ -102,8 +102,8 @@ void TRfbClient::Pointer(int X, int Y, uint8_t Mask) {
 }
 
 void TRfbClient::Key(uint32_t KeySym, bool Down) {
-    const uint8_t Message[8]{4, uint8_t(Down), 0, 0, uint8_t(KeySym >> 24), uint8_t(KeySym >> 16),
-                             uint8_t(KeySym >> 8), uint8_t(KeySym)};
+    const uint8_t Message[8]{
+        4, uint8_t(Down), 0, 0, uint8_t(KeySym >> 24), uint8_t(KeySym >> 16), uint8_t(KeySym >> 8), uint8_t(KeySym)};
     Send(Message, sizeof Message);
 }
 

@@ -30,8 +30,8 @@ public:
     void Key(uint32_t KeySym, bool Down);
 
 private:
-    void Send(const void* Data, size_t Size);
-    bool Receive(void* Data, size_t Size);
+    void Send(const void* Data, size_t Size) const;
+    bool Receive(void* Data, size_t Size) const;
 
     int Fd_ = -1;
     int Width_ = 0, Height_ = 0;

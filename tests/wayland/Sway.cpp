@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,12 +69,12 @@ void CollectWindows(const QJsonObject& Node, qint64 Pid, std::vector<TWindow>& O
                        Node.value("name").toString().toStdString(), Node.value("focused").toBool()});
     }
     for (const char* Children : {"nodes", "floating_nodes"})
-        for (const QJsonValue& C : Node.value(Children).toArray()) CollectWindows(C.toObject(), Pid, Out);
+        for (const auto& C : Node.value(Children).toArray()) CollectWindows(C.toObject(), Pid, Out);
 }
 
 }  // namespace
 
-TSway::TSway(const std::string& Dir) : Dir_(Dir) {
+TSway::TSway(std::string Dir) : Dir_(std::move(Dir)) {
     SwayDir_ = MakeDir("rotate3d-sway-XXXXXX");
     ClientDir_ = MakeDir("rotate3d-client-XXXXXX");
     if (SwayDir_.empty() || ClientDir_.empty()) {
@@ -91,8 +92,12 @@ TSway::TSway(const std::string& Dir) : Dir_(Dir) {
         }
         // A change of user clears the signal that kills a child with the
         // tests; setpriv sets it again.
-        Argv = {SETPRIV_PROGRAM, "--reuid=" + std::to_string(SwayUser), "--regid=" + std::to_string(SwayUser),
-                "--clear-groups", "--pdeathsig=KILL", "--"};
+        Argv = {SETPRIV_PROGRAM,
+                "--reuid=" + std::to_string(SwayUser),
+                "--regid=" + std::to_string(SwayUser),
+                "--clear-groups",
+                "--pdeathsig=KILL",
+                "--"};
     }
     // Nothing of the caller's session: a clean environment.
     for (const std::string& A :
@@ -117,8 +122,7 @@ TSway::TSway(const std::string& Dir) : Dir_(Dir) {
 
     VncSocket_ = ClientDir_ + "/vnc.sock";
     Vnc_.Start({WAYVNC_PROGRAM, "--unix-socket", VncSocket_}, ClientEnvironment(), Dir_ + "/wayvnc.log");
-    if (!WaitUntil([&] { return fs::is_socket(VncSocket_) || !Vnc_.Alive(); }, e2e::StartTimeout) ||
-        !Vnc_.Alive()) {
+    if (!WaitUntil([&] { return fs::is_socket(VncSocket_) || !Vnc_.Alive(); }, e2e::StartTimeout) || !Vnc_.Alive()) {
         Error_ = "wayvnc did not start (" + Vnc_.HowItEnded() + "); see " + Dir_ + "/wayvnc.log";
         return;
     }

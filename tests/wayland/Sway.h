@@ -30,7 +30,7 @@ struct TWindow {
 class TSway {
 public:
     // Starts sway and wayvnc and connects to it, logging to Dir. Check Error() after.
-    explicit TSway(const std::string& Dir);
+    explicit TSway(std::string Dir);
     ~TSway();
     TSway(const TSway&) = delete;
     TSway& operator=(const TSway&) = delete;

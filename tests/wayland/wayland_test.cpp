@@ -91,9 +91,7 @@ protected:
         return {Main_.X + B.Left, Main_.Y + B.Top, Main_.X + B.Left + B.Width, Main_.Y + B.Top + B.Height};
     }
 
-    QImage Shot(const std::string& Name) {
-        return Sway_->Screenshot(Dir_ + "/" + Name + ".png", &ShotError_);
-    }
+    QImage Shot(const std::string& Name) { return Sway_->Screenshot(Dir_ + "/" + Name + ".png", &ShotError_); }
 
     // Where the pointer is, as the cursor drawn in Shot shows it: sway draws
     // its own arrow over the desktop, the program's over its windows, each
@@ -198,7 +196,7 @@ protected:
         Up();
         MoveTo(Desktop);  // the cursor off the picture
         ASSERT_TRUE(WaitForArea("rect", [=](const QImage& A) {
-            return e2e::CheckDraggedRect(A, {R.Left, R.Top}, {R.Right, R.Bottom}, e2e::TFill::White);
+            return e2e::CheckDraggedRect(A, {R.Left, R.Top}, {R.Right, R.Bottom}, e2e::TFill::Plain);
         }));
     }
 
@@ -255,8 +253,8 @@ void Wayland::SetUp() {
     SwayTip_ = *Sway;
 
     std::vector<std::string> Env = Sway_->ClientEnvironment();
-    Env.push_back("QT_QPA_PLATFORM=wayland");
-    Env.push_back("LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0");
+    Env.emplace_back("QT_QPA_PLATFORM=wayland");
+    Env.emplace_back("LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0");
     App_.Start({ROTATE3D_PROGRAM}, Env, Dir_ + "/rotate3d.log");
 
     // The window where sway put it, then moved to a whole-pixel place: sway
