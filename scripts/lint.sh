@@ -49,7 +49,7 @@ for tree in release fuzz; do
   # The database holds GCC's warning options, some of which clang does not know.
   # The findings come on stdout, the tools' chatter on stderr; kept apart and
   # unbuffered, so that no line is cut by the other.
-  if ! PYTHONUNBUFFERED=1 "$tidy" -p "$db" -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option "^$PWD/" \
+  if ! PYTHONUNBUFFERED=1 "$tidy" -p "$db" -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option "^$PWD/(?!build/)" \
       >"$log" 2>"$errors"; then
     # Each finding once, as file:line:column: message [check]. clang-tidy
     # colours its output wherever it goes.
