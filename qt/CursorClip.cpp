@@ -1,17 +1,16 @@
 #include "CursorClip.h"
+#include "CursorClipBackend.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-#include <xcb/xcb.h>
-#include <xcb/xinput.h>
 
 namespace rotate3d {
-
-namespace {
 
 void SayOnce(bool& Said, const char* Line) {
     if (Said) return;
@@ -19,18 +18,18 @@ void SayOnce(bool& Said, const char* Line) {
     std::fprintf(stderr, "rotate3d: %s\n", Line);
 }
 
-}  // namespace
+namespace {
 
 // X11: an active pointer grab confined to an input-only child window that
 // covers the rectangle exactly. Qt holds an XInput2 grab from the press that
 // runs the request, which makes a core grab fail with AlreadyGrabbed, so that
 // one is dropped first; Qt still receives the moves and the release.
-class TCursorClip::TBackend {
+class TX11CursorClip final : public TCursorClipBackend {
 public:
-    TBackend(xcb_connection_t* Connection, QWidget& Window) : C_(Connection), Window_(Window) {}
-    ~TBackend() { Release(); }
+    TX11CursorClip(xcb_connection_t* Connection, QWidget& Window) : C_(Connection), Window_(Window) {}
+    ~TX11CursorClip() override { Release(); }
 
-    void Confine(const TRect& Rect) {
+    void Confine(const TRect& Rect) override {
         Release();
         QWindow* Handle = Window_.windowHandle();
         if (!Handle || !Window_.isVisible()) return;
@@ -53,11 +52,9 @@ public:
         if (HasXInput()) xcb_input_xi_ungrab_device(C_, XCB_CURRENT_TIME, ClientPointer());
 
         const uint16_t Mask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                              XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
-                              XCB_EVENT_MASK_LEAVE_WINDOW;
-        const xcb_grab_pointer_cookie_t Cookie =
-            xcb_grab_pointer(C_, 1, TopLevel, Mask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, Area_, XCB_NONE,
-                             XCB_CURRENT_TIME);
+                              XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
+        const xcb_grab_pointer_cookie_t Cookie = xcb_grab_pointer(
+            C_, 1, TopLevel, Mask, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, Area_, XCB_NONE, XCB_CURRENT_TIME);
         xcb_grab_pointer_reply_t* Reply = xcb_grab_pointer_reply(C_, Cookie, nullptr);
         Grabbed_ = Reply && Reply->status == XCB_GRAB_STATUS_SUCCESS;
         std::free(Reply);
@@ -68,7 +65,7 @@ public:
         xcb_flush(C_);
     }
 
-    void Release() {
+    void Release() override {
         if (Grabbed_) xcb_ungrab_pointer(C_, XCB_CURRENT_TIME);
         if (Area_ != XCB_NONE) xcb_destroy_window(C_, Area_);
         if (Grabbed_ || Area_ != XCB_NONE) xcb_flush(C_);
@@ -102,9 +99,18 @@ private:
     xcb_input_device_id_t DeviceId_ = 0;
 };
 
-TCursorClip::TCursorClip(QWidget& Window) {
+}  // namespace
+
+std::unique_ptr<TCursorClipBackend> MakeX11CursorClip(QWidget& Window) {
     if (auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        if (xcb_connection_t* Connection = X11->connection()) Backend_ = std::make_unique<TBackend>(Connection, Window);
+        if (xcb_connection_t* Connection = X11->connection())
+            return std::make_unique<TX11CursorClip>(Connection, Window);
+    return nullptr;
+}
+
+TCursorClip::TCursorClip(QWidget& Window) {
+    Backend_ = MakeX11CursorClip(Window);
+    if (!Backend_) Backend_ = MakeWaylandCursorClip(Window);
 }
 
 TCursorClip::~TCursorClip() = default;

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace rotate3d {
 
+class TCursorClipBackend;
+
 class TCursorClip {
 public:
     // Window: the top-level window the pointer is confined within.
@@ -28,10 +30,8 @@ public:
     std::optional<TRect> Current() const { return Current_; }
 
 private:
-    class TBackend;
-
     std::optional<TRect> Current_;
-    std::unique_ptr<TBackend> Backend_;  // null where there is no X11
+    std::unique_ptr<TCursorClipBackend> Backend_;  // null on other platforms
 };
 
 }  // namespace rotate3d

@@ -19,6 +19,7 @@
 #include <xcb/xinput.h>
 
 #include "Application.h"
+#include "BoxKeyboard.h"
 #include "LowerCase.h"
 #include "PaintBox.h"
 #include "Panel.h"
@@ -238,9 +239,7 @@ void TMainWindow::RouteMouse(const QMouseEvent& Event) {
             case QEvent::MouseButtonRelease:
                 if (const auto Button = ButtonOf(Event.button())) Router_.Release(*Button, At);
                 break;
-            default:
-                Router_.Move(HeldOf(Event.buttons()), At);
-                break;
+            default: Router_.Move(HeldOf(Event.buttons()), At); break;
         }
     });
     Routing_.reset();
@@ -256,9 +255,7 @@ bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
         switch (Event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
-            case QEvent::MouseMove:
-                RouteMouse(*static_cast<QMouseEvent*>(Event));
-                break;
+            case QEvent::MouseMove: RouteMouse(*static_cast<QMouseEvent*>(Event)); break;
             default:  // a double click comes as a press first, routed already
                 break;
         }
@@ -335,6 +332,7 @@ void TMainWindow::FreeCursor() { CursorClip_.Release(); }
 void TMainWindow::ShowErrorBox(const std::string& Text) {
     QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_, LowerCase)),
                     QString::fromStdString(Text), QMessageBox::Ok, this);
+    KeepKeyboardWithBox(Box, *this);
     Reported_ = Routing_;
     ReleasedDuringBox_ = {};
     std::optional<TReleaseWatch> Watch;

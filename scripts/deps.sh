@@ -8,10 +8,18 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libx11-xcb-dev
+  # Wayland: Qt's platform plugin, its private headers (the native window's
+  # wl_surface), and the pointer constraints protocol bound by wayland-scanner
+  qt6-wayland qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
   # the window font's substitute, and the fonts the scaling tests measure
   fonts-vlgothic fonts-ipafont-gothic fonts-dejavu-core
   # the tests in a real X server
   xvfb xauth xdotool imagemagick x11-utils
+  # a window manager for the tests that want one
+  openbox
+  # the tests in a headless Wayland compositor: its virtual pointer through a
+  # VNC server, its screenshots, and a red cursor theme they find the pointer by
+  sway wayvnc grim xcursor-themes
   # the 32-bit Windows program: its cross compiler, and GoogleTest's sources
   # for its tests (built for Windows)
   g++-mingw-w64-i686-posix googletest

@@ -191,16 +191,19 @@ TEST_P(Turning, PictureFollowsTheDragAndStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, Turning,
-    ::testing::Values(
-        TTurnCase{"XYRight", TControl::Panel1, {{{60, 60}, {75, 60}, 45, 0, 0}}},
-        TTurnCase{"XYLeft", TControl::Panel1, {{{70, 60}, {50, 60}, -60, 0, 0}}},
-        TTurnCase{"XYDown", TControl::Panel1, {{{60, 50}, {60, 62}, 0, 36, 0}}},
-        TTurnCase{"XYLeftAndDown", TControl::Panel1, {{{60, 60}, {50, 68}, -30, 24, 0}}},
-        TTurnCase{"XZDown", TControl::Panel2, {{{60, 50}, {60, 60}, 0, 0, 30}}},
-        TTurnCase{"XZUp", TControl::Panel2, {{{60, 80}, {60, 55}, 0, 0, -75}}},
-        TTurnCase{"XZRightAndDown", TControl::Panel2, {{{50, 50}, {62, 57}, 36, 0, 21}}},
-        TTurnCase{"XYTwoDragsAdd", TControl::Panel1, {{{10, 60}, {50, 60}, 120, 0, 0}, {{10, 60}, {50, 60}, 240, 0, 0}}},
-        TTurnCase{"XZThenOnAboutZ", TControl::Panel2, {{{60, 60}, {60, 70}, 0, 0, 30}, {{60, 60}, {60, 75}, 0, 0, 75}}}),
+    ::testing::Values(TTurnCase{"XYRight", TControl::Panel1, {{{60, 60}, {75, 60}, 45, 0, 0}}},
+                      TTurnCase{"XYLeft", TControl::Panel1, {{{70, 60}, {50, 60}, -60, 0, 0}}},
+                      TTurnCase{"XYDown", TControl::Panel1, {{{60, 50}, {60, 62}, 0, 36, 0}}},
+                      TTurnCase{"XYLeftAndDown", TControl::Panel1, {{{60, 60}, {50, 68}, -30, 24, 0}}},
+                      TTurnCase{"XZDown", TControl::Panel2, {{{60, 50}, {60, 60}, 0, 0, 30}}},
+                      TTurnCase{"XZUp", TControl::Panel2, {{{60, 80}, {60, 55}, 0, 0, -75}}},
+                      TTurnCase{"XZRightAndDown", TControl::Panel2, {{{50, 50}, {62, 57}, 36, 0, 21}}},
+                      TTurnCase{"XYTwoDragsAdd",
+                                TControl::Panel1,
+                                {{{10, 60}, {50, 60}, 120, 0, 0}, {{10, 60}, {50, 60}, 240, 0, 0}}},
+                      TTurnCase{"XZThenOnAboutZ",
+                                TControl::Panel2,
+                                {{{60, 60}, {60, 70}, 0, 0, 30}, {{60, 60}, {60, 75}, 0, 0, 75}}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(Rotate3d, HorizontalDragsInXYAndXZDrawTheSame) {
@@ -271,7 +274,8 @@ TEST_F(Rotate3d, KeysStepTheDistanceAndRedraw) {
     const struct {
         const char* Key;
         int Distance;
-    } Steps[]{{"Left", 9}, {"Right", 10}, {"Up", 9}, {"Down", 10}, {"Page_Up", 8}, {"Page_Down", 10}, {"Page_Down", 12}};
+    } Steps[]{{"Left", 9},    {"Right", 10},     {"Up", 9},        {"Down", 10},
+              {"Page_Up", 8}, {"Page_Down", 10}, {"Page_Down", 12}};
     for (const auto& S : Steps) {
         Keys(S.Key);
         ASSERT_TRUE(WaitForTurn(std::string(S.Key) + "_to_" + std::to_string(S.Distance), Turn(S.Distance)));
@@ -408,6 +412,47 @@ TEST_F(Rotate3d, AtZeroEachFurtherKeyPressReportsAgain) {
     ASSERT_TRUE(Answer(Last));
 }
 
+// While the box is up the keyboard stays with it, as a modal box's does on
+// Windows: a click on the main window beside the box gives the focus back to
+// the box, and Return, sent to whichever window then has the focus, answers it.
+TEST_F(Rotate3d, ReturnAnswersTheBoxAfterAClickOnTheMainWindow) {
+    SelectRect(ErrorRect);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
+    Keys("Right", 500);
+    const std::string Box = WaitForBox();
+    ASSERT_FALSE(Box.empty()) << "no error box at distance 0";
+
+    const TGeometry B = Xdo_->Geometry(Box);
+    const auto UnderBox = [&](TPointerPos P) {
+        return P.X >= B.X && P.X < B.X + B.Width && P.Y >= B.Y && P.Y < B.Y + B.Height;
+    };
+    const std::vector<TPointerPos> Places{At(TControl::PaintBox1, 5, 5), At(TControl::Panel2, 10, 10),
+                                          At(TControl::PaintBox1, 280, 280), At(TControl::Panel1, 10, 10)};
+    const auto Beside = std::find_if(Places.begin(), Places.end(), [&](TPointerPos P) { return !UnderBox(P); });
+    ASSERT_NE(Beside, Places.end()) << "the box covers every place to click";
+    Xdo_->MoveTo(Beside->X, Beside->Y);
+    Xdo_->Down(1);
+    Xdo_->Up(1);
+    std::this_thread::sleep_for(300ms);
+    ScreenshotAll("clicked_beside_the_box");
+
+    Xdo_->Key("Return");
+    const auto Deadline = Clock::now() + WaitTimeout;
+    std::vector<std::string> Up = Boxes();
+    while (Clock::now() < Deadline && std::find(Up.begin(), Up.end(), Box) != Up.end()) {
+        std::this_thread::sleep_for(50ms);
+        Up = Boxes();
+    }
+    EXPECT_EQ(std::find(Up.begin(), Up.end(), Box), Up.end()) << "Return after the click left the box up";
+    if (!Up.empty()) {
+        ASSERT_TRUE(Answer(Up.front()));
+    }
+    ASSERT_TRUE(App_.Alive());
+    Keys("Right");
+    ASSERT_TRUE(WaitForTurn("after_ok_slider", {ErrorRect, 3, 0, 0, 1}));
+}
+
 // An error while the left button drags out a rectangle (the slider, which
 // keeps the keyboard focus, steps to 0 with a turn about X stored): the drag
 // first ends as if released at (-1, -1), drawn before the box comes up; the
@@ -460,8 +505,8 @@ TEST_F(Rotate3d, ResizingMovesNothing) {
     ASSERT_EQ(Window_.Y, rotate3d::FormBounds.Top);
     // Still its own size: the face begins right of and below the white area.
     ASSERT_TRUE(WaitForArea("resized", CheckWhite));
-    const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/resized_window.png", Window_.X, Window_.Y,
-                                  Window_.Width, Window_.Height);
+    const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/resized_window.png", Window_.X, Window_.Y, Window_.Width,
+                                  Window_.Height);
     const TPointerPos O = At(TControl::PaintBox1, 0, 0);
     const rotate3d::TBounds PaintBox = Bounds(TControl::PaintBox1);
     for (int I = 0; I < PaintBox.Width; I += 48) {
@@ -590,8 +635,7 @@ TEST_P(NoCapture, DragOutlivesAReleaseOutsideTheDrawingArea) {
     SelectRect(R2, "next_left_drag");
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, NoCapture,
-                         ::testing::Values(TNoCaptureCase{"Middle", 2}, TNoCaptureCase{"Right", 3}),
+INSTANTIATE_TEST_SUITE_P(Buttons, NoCapture, ::testing::Values(TNoCaptureCase{"Middle", 2}, TNoCaptureCase{"Right", 3}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- Cursor confinement ---------------------------------------------------------
@@ -680,7 +724,6 @@ TEST_F(Rotate3d, RightDragFromDrawingAreaReleasedOverPanel) {
     SelectRect(R2, "next_left_drag");
     EXPECT_TRUE(App_.Alive());
 }
-
 
 }  // namespace
 }  // namespace e2e

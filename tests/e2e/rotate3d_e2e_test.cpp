@@ -166,5 +166,67 @@ TEST_F(Rotate3d, AtZeroEachClickOnTheThumbReportsAgain) {
     }
 }
 
+// ---- Under a window manager ------------------------------------------------------
+
+// openbox, a click-to-focus window manager, started once the window is up,
+// frames it. A click on the main window beside the error box leaves the
+// keyboard focus with the box, and Return answers it.
+TEST_F(Rotate3d, UnderAWindowManagerAClickBesideTheBoxLeavesItTheKeyboard) {
+    TChild Manager;
+    Manager.Start({OPENBOX_PROGRAM}, {"DISPLAY=" + Server_->Display()}, Dir_ + "/openbox.log");
+    // Framed: the client area moves into the frame; find the drawing area again.
+    const rotate3d::TBounds PaintBox = Bounds(TControl::PaintBox1);
+    const auto Deadline = Clock::now() + WaitTimeout;
+    bool Framed = false;
+    while (!Framed && Clock::now() < Deadline && Manager.Alive()) {
+        const TGeometry G = Xdo_->Geometry(Main_);
+        if (G.X != Window_.X || G.Y != Window_.Y) {
+            const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/framed.png", G.X, G.Y, G.Width, G.Height);
+            const std::optional<TGeometry> White = Shot.Valid() ? FindWhiteArea(Shot.Crop(G.X, G.Y, G.Width, G.Height))
+                                                                : std::nullopt;
+            if (White && White->Width == PaintBox.Width) {
+                Window_ = G;
+                Client_ = {G.X + White->X - PaintBox.Left, G.Y + White->Y - PaintBox.Top};
+                Framed = true;
+            }
+        }
+        if (!Framed) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(Framed) << "openbox did not frame the window (" << Manager.HowItEnded() << "); " << Dir_;
+    ScreenshotAll("framed_all");
+
+    // No picture to wait for: the frame may hide the drawing area's foot.
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    Keys("Right", 500);
+    const std::string Box = WaitForBox();
+    ASSERT_FALSE(Box.empty()) << "no error box at distance 0";
+
+    const TPointerPos Beside = At(TControl::PaintBox1, 5, 5);
+    const TGeometry B = Xdo_->Geometry(Box);
+    ASSERT_FALSE(Beside.X >= B.X && Beside.X < B.X + B.Width && Beside.Y >= B.Y && Beside.Y < B.Y + B.Height)
+        << "the box covers the drawing area's corner";
+    Xdo_->MoveTo(Beside.X, Beside.Y);
+    Xdo_->Down(1);
+    Xdo_->Up(1);
+    std::string Focus;
+    const auto Settled = Clock::now() + 2s;
+    do {
+        std::this_thread::sleep_for(100ms);
+        Focus = Xdo_->Do({"getwindowfocus"});
+        Focus.erase(Focus.find_last_not_of('\n') + 1);
+    } while (Focus != Box && Clock::now() < Settled);
+    ScreenshotAll("clicked_beside_the_box");
+    EXPECT_EQ(Focus, Box) << "the keyboard focus left the box";
+
+    Xdo_->Key("Return");
+    const auto Gone = Clock::now() + WaitTimeout;
+    std::vector<std::string> Up = Boxes();
+    while (!Up.empty() && Clock::now() < Gone) {
+        std::this_thread::sleep_for(50ms);
+        Up = Boxes();
+    }
+    EXPECT_TRUE(Up.empty()) << "Return after the click left the box up";
+}
+
 }  // namespace
 }  // namespace e2e

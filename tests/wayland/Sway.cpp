@@ -1,0 +1,175 @@
+#include "Sway.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <utility>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace wayland_test {
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// The user sway runs as when the tests run as root.
+constexpr uid_t SwayUser = 65534;
+
+// Floating windows at the size their client asks, no borders; a red cursor
+// theme so that screenshots show where the pointer is. sway 1.7 applies
+// pointer constraints only under a seat configuration, so there is one.
+constexpr const char* Config = R"(xwayland disable
+output HEADLESS-1 resolution 1280x1024 position 0 0 bg #404040 solid_color
+seat * pointer_constraint enable
+seat * xcursor_theme redglass 24
+focus_follows_mouse no
+for_window [title=".*"] floating enable
+default_border none
+default_floating_border none
+)";
+
+std::string MakeDir(const std::string& Pattern) {
+    std::string Path = (fs::temp_directory_path() / Pattern).string();
+    if (!mkdtemp(Path.data())) return "";
+    return Path;
+}
+
+bool WaitUntil(const std::function<bool()>& Done, e2e::Clock::duration Timeout) {
+    const auto Deadline = e2e::Clock::now() + Timeout;
+    while (!Done()) {
+        if (e2e::Clock::now() >= Deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+std::string FirstFile(const std::string& Dir, const std::string& Prefix, const std::string& Suffix) {
+    std::error_code Ignored;
+    for (const auto& E : fs::directory_iterator(Dir, Ignored)) {
+        const std::string Name = E.path().filename().string();
+        if (Name.rfind(Prefix, 0) == 0 && Name.size() >= Suffix.size() &&
+            Name.compare(Name.size() - Suffix.size(), Suffix.size(), Suffix) == 0 && E.is_socket())
+            return E.path().string();
+    }
+    return "";
+}
+
+void CollectWindows(const QJsonObject& Node, qint64 Pid, std::vector<TWindow>& Out) {
+    if (Node.value("pid").toInteger(-1) == Pid && Node.value("visible").toBool(true)) {
+        const QJsonObject R = Node.value("rect").toObject();
+        Out.push_back({R.value("x").toInt(), R.value("y").toInt(), R.value("width").toInt(), R.value("height").toInt(),
+                       Node.value("name").toString().toStdString(), Node.value("focused").toBool()});
+    }
+    for (const char* Children : {"nodes", "floating_nodes"})
+        for (const auto& C : Node.value(Children).toArray()) CollectWindows(C.toObject(), Pid, Out);
+}
+
+}  // namespace
+
+TSway::TSway(std::string Dir) : Dir_(std::move(Dir)) {
+    SwayDir_ = MakeDir("rotate3d-sway-XXXXXX");
+    ClientDir_ = MakeDir("rotate3d-client-XXXXXX");
+    if (SwayDir_.empty() || ClientDir_.empty()) {
+        Error_ = "cannot make the runtime directories";
+        return;
+    }
+    const std::string ConfigPath = SwayDir_ + "/config";
+    std::ofstream(ConfigPath) << Config;
+
+    std::vector<std::string> Argv;
+    if (geteuid() == 0) {
+        if (chown(SwayDir_.c_str(), SwayUser, SwayUser) != 0 || chown(ConfigPath.c_str(), SwayUser, SwayUser) != 0) {
+            Error_ = "cannot hand " + SwayDir_ + " to the user sway runs as";
+            return;
+        }
+        // A change of user clears the signal that kills a child with the
+        // tests; setpriv sets it again.
+        Argv = {SETPRIV_PROGRAM,
+                "--reuid=" + std::to_string(SwayUser),
+                "--regid=" + std::to_string(SwayUser),
+                "--clear-groups",
+                "--pdeathsig=KILL",
+                "--"};
+    }
+    // Nothing of the caller's session: a clean environment.
+    for (const std::string& A :
+         {std::string("env"), std::string("-i"), "XDG_RUNTIME_DIR=" + SwayDir_, "HOME=" + SwayDir_,
+          std::string("PATH=/usr/bin:/bin"), std::string("WLR_BACKENDS=headless"),
+          std::string("WLR_LIBINPUT_NO_DEVICES=1"), std::string("WLR_RENDERER=pixman"),
+          std::string("XCURSOR_THEME=redglass"), std::string(SWAY_PROGRAM), std::string("-c"), ConfigPath})
+        Argv.push_back(A);
+    Sway_.Start(Argv, {}, Dir_ + "/sway.log");
+
+    if (!WaitUntil(
+            [&] {
+                Display_ = FirstFile(SwayDir_, "wayland-", "");
+                IpcSocket_ = FirstFile(SwayDir_, "sway-ipc.", ".sock");
+                return (!Display_.empty() && !IpcSocket_.empty()) || !Sway_.Alive();
+            },
+            e2e::StartTimeout) ||
+        !Sway_.Alive()) {
+        Error_ = "sway did not start (" + Sway_.HowItEnded() + "); see " + Dir_ + "/sway.log";
+        return;
+    }
+
+    VncSocket_ = ClientDir_ + "/vnc.sock";
+    Vnc_.Start({WAYVNC_PROGRAM, "--unix-socket", VncSocket_}, ClientEnvironment(), Dir_ + "/wayvnc.log");
+    if (!WaitUntil([&] { return fs::is_socket(VncSocket_) || !Vnc_.Alive(); }, e2e::StartTimeout) || !Vnc_.Alive()) {
+        Error_ = "wayvnc did not start (" + Vnc_.HowItEnded() + "); see " + Dir_ + "/wayvnc.log";
+        return;
+    }
+    std::string Why;
+    if (!Rfb_.Connect(VncSocket_, Why)) Error_ = "the RFB client: " + Why;
+}
+
+TSway::~TSway() {
+    Vnc_.Stop();
+    Sway_.Stop();
+    std::error_code Ignored;
+    if (!SwayDir_.empty()) fs::remove_all(SwayDir_, Ignored);
+    if (!ClientDir_.empty()) fs::remove_all(ClientDir_, Ignored);
+}
+
+std::vector<std::string> TSway::ClientEnvironment() const {
+    return {"WAYLAND_DISPLAY=" + Display_, "XDG_RUNTIME_DIR=" + ClientDir_, "DISPLAY=", "XCURSOR_THEME=redglass",
+            "XCURSOR_SIZE=24"};
+}
+
+std::string TSway::Run(const std::vector<std::string>& Argv, bool* Ok) const {
+    const e2e::TRunResult R = e2e::Run(Argv, "", e2e::WaitTimeout, ClientEnvironment());
+    if (Ok) *Ok = R.Status == 0;
+    return R.Out;
+}
+
+std::vector<TWindow> TSway::WindowsOfPid(pid_t Pid) const {
+    bool Ok = false;
+    const std::string Tree = Run({SWAYMSG_PROGRAM, "-s", IpcSocket_, "-r", "-t", "get_tree"}, &Ok);
+    std::vector<TWindow> Windows;
+    if (Ok) CollectWindows(QJsonDocument::fromJson(QByteArray::fromStdString(Tree)).object(), Pid, Windows);
+    return Windows;
+}
+
+bool TSway::Command(const std::string& What) const {
+    bool Ok = false;
+    const std::string Out = Run({SWAYMSG_PROGRAM, "-s", IpcSocket_, What}, &Ok);
+    return Ok && Out.find("\"success\": false") == std::string::npos;
+}
+
+QImage TSway::Screenshot(const std::string& Path, std::string* Error) const {
+    bool Ok = false;
+    const std::string Out = Run({GRIM_PROGRAM, "-t", "png", Path}, &Ok);
+    QImage Image;
+    if (Ok) Image.load(QString::fromStdString(Path));
+    if (Image.isNull() && Error) *Error = "grim failed: " + Out;
+    return Image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace wayland_test

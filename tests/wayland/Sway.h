@@ -1,0 +1,69 @@
+// A headless sway for the Wayland tests: a private runtime directory, sway on
+// the headless backend with the pixman renderer and no input devices of its
+// own, and wayvnc on a socket in that directory, whose virtual pointer and
+// keyboard are the only input. sway refuses to run as root: under root it
+// runs as the unprivileged user 65534 (nobody), through setpriv, and owns the
+// directory; the program and the tools stay root and reach the compositor by
+// the socket's full path.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "Harness.h"
+#include "Rfb.h"
+
+namespace wayland_test {
+
+struct TWindow {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    std::string Name;
+    bool Focused = false;
+};
+
+class TSway {
+public:
+    // Starts sway and wayvnc and connects to it, logging to Dir. Check Error() after.
+    explicit TSway(std::string Dir);
+    ~TSway();
+    TSway(const TSway&) = delete;
+    TSway& operator=(const TSway&) = delete;
+
+    const std::string& Error() const { return Error_; }
+
+    // Environment for a Wayland client of this compositor.
+    std::vector<std::string> ClientEnvironment() const;
+
+    // The mapped windows of a process, from sway's tree: the client rectangle on the screen.
+    std::vector<TWindow> WindowsOfPid(pid_t Pid) const;
+
+    // Runs a sway command; false if sway refused it.
+    bool Command(const std::string& What) const;
+
+    // The whole output, by grim; null on failure, with the reason in Error.
+    QImage Screenshot(const std::string& Path, std::string* Error = nullptr) const;
+
+    TRfbClient& Input() { return Rfb_; }
+
+private:
+    std::string Run(const std::vector<std::string>& Argv, bool* Ok = nullptr) const;
+
+    std::string Dir_;
+    std::string SwayDir_;    // the compositor's runtime directory, its sockets
+    std::string ClientDir_;  // the clients' runtime directory
+    std::string Display_;    // the Wayland socket's full path
+    std::string IpcSocket_;
+    std::string VncSocket_;
+    e2e::TChild Sway_;
+    e2e::TChild Vnc_;
+    TRfbClient Rfb_;
+    std::string Error_;
+};
+
+}  // namespace wayland_test
