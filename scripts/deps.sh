@@ -12,6 +12,8 @@ packages=(
   fonts-vlgothic fonts-ipafont-gothic fonts-dejavu-core
   # the tests in a real X server
   xvfb xauth xdotool imagemagick x11-utils
+  # the latency benchmark: Xlib, XTest, XDamage
+  libx11-dev libxtst-dev libxdamage-dev libxfixes-dev
   # the 32-bit Windows program: its cross compiler, and GoogleTest's sources
   # for its tests (built for Windows)
   g++-mingw-w64-i686-posix googletest
