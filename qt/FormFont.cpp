@@ -14,11 +14,11 @@ void InstallFontSubstitution() {
 
 TFormLayout LayoutForFont(const QString& Family, int32_t PixelsPerInch) {
     InstallFontSubstitution();
-    TFormLayout Layout{QFont(Family), 0, DesignLayout};
+    TFormLayout Layout{QFont(Family), 0, {}};
     Layout.Font.setPixelSize(ScaledFontHeight(DesignFontHeight, PixelsPerInch));
     // The text height as Windows measures it: ascent plus descent.
     Layout.TextHeight = QFontMetrics(Layout.Font).height();
-    for (TControlBounds& C : Layout.Controls) C.Bounds = ScaleBounds(C.Bounds, Layout.TextHeight);
+    Layout.Controls = ScaledLayout(Layout.TextHeight);
     return Layout;
 }
 

@@ -37,10 +37,6 @@ TMouseButtons HeldOf(Qt::MouseButtons Buttons) {
 
 void Place(QWidget& Widget, const TBounds& B) { Widget.setGeometry(B.Left, B.Top, B.Width, B.Height); }
 
-TRect Offset(const TRect& R, QPoint By) {
-    return {R.Left + By.x(), R.Top + By.y(), R.Right + By.x(), R.Bottom + By.y()};
-}
-
 }  // namespace
 
 TMainWindow::TMainWindow(TMainWindowOptions Options)
@@ -52,19 +48,21 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     setAutoFillBackground(true);
 
     PaintBox_ = new TPaintBox(this, [this](QPainter& Painter) { PaintPaintBox(Painter); });
-    Panel1_ = new TPanel(QStringLiteral("XY"), this);
-    Panel2_ = new TPanel(QStringLiteral("XZ"), this);
+    Panel1_ = new TPanel(QString::fromUtf8(PanelCaption(TControl::Panel1)), this);
+    Panel2_ = new TPanel(QString::fromUtf8(PanelCaption(TControl::Panel2)), this);
     TrackBar_ = new TTrackBar(this);
     for (const TControlBounds& C : Layout_.Controls) {
         Place(*Control(C.Control), C.Bounds);
         Router_.SetBounds(C.Control, C.Bounds);
     }
 
-    TrackBar_->setRange(-1000, 1000);
-    TrackBar_->setValue(-500);
-    TrackBar_->setSingleStep(1);
-    TrackBar_->setPageStep(2);
-    TrackBar_->setTickInterval(100);
+    // QSlider has no thumb length and no selection range.
+    const TTrackBarSettings& Settings = TrackBar1Settings;
+    TrackBar_->setRange(Settings.Min, Settings.Max);
+    TrackBar_->setValue(Settings.Position);
+    TrackBar_->setSingleStep(Settings.LineSize);
+    TrackBar_->setPageStep(Settings.PageSize);
+    TrackBar_->setTickInterval(Settings.Frequency);
     TrackBar_->setTickPosition(QSlider::TicksBothSides);
     TrackBar_->setFocusPolicy(Qt::StrongFocus);
     // Only now, so setting the start position raised no change.
@@ -118,14 +116,7 @@ void TMainWindow::BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) {
 
 int32_t TMainWindow::TrackBarPosition() const { return TrackBar_->value(); }
 
-void TMainWindow::ClipCursor(const TRect* Rect) {
-    if (Rect) {
-        LastClip_ = Offset(*Rect, -mapToGlobal(QPoint(0, 0)));
-        CursorClip_.Confine(*Rect);
-    } else {
-        CursorClip_.Release();
-    }
-}
+void TMainWindow::ClipCursor(const TRect* Rect) { ErrorReport_.ClipCursor(Rect); }
 
 // ---- Events from Qt -----------------------------------------------------------
 
@@ -139,10 +130,7 @@ void TMainWindow::RouteMouse(const QMouseEvent& Event) {
     const QPoint Global = Event.globalPosition().toPoint();
     const bool Move = Event.type() == QEvent::MouseMove;
     if (Move && Reported_ && Reported_->Time == Event.timestamp() && Reported_->At == Global) return;
-    if (RestoredAt_) {
-        if (Move && Global == *RestoredAt_) return;
-        RestoredAt_.reset();
-    }
+    if (ErrorReport_.IsRestoreMove(Move, {Global.x(), Global.y()})) return;
     const QPoint P = mapFromGlobal(Global);
     const TPoint At{P.x(), P.y()};
     Routing_ = TEventStamp{Event.timestamp(), Global};
@@ -195,12 +183,7 @@ void TMainWindow::closeEvent(QCloseEvent* Event) {
     QWidget::closeEvent(Event);
 }
 
-void TMainWindow::DestroyForm() {
-    if (FormDestroyed_) return;
-    FormDestroyed_ = true;
-    CursorClip_.Release();
-    Form_.FormDestroy();
-}
+void TMainWindow::DestroyForm() { ErrorReport_.FormDestroy(); }
 
 // ---- The outer size -----------------------------------------------------------
 
@@ -237,6 +220,8 @@ void TMainWindow::resizeEvent(QResizeEvent* Event) {
 
 void TMainWindow::CancelOtherCaptures() { TrackBar_->CancelCapture(); }
 
+void TMainWindow::Confine(const TRect& Rect) { CursorClip_.Confine(Rect); }
+
 void TMainWindow::FreeCursor() { CursorClip_.Release(); }
 
 void TMainWindow::ShowErrorBox(const std::string& Text) {
@@ -246,12 +231,14 @@ void TMainWindow::ShowErrorBox(const std::string& Text) {
     Box.exec();
 }
 
-// Confining puts the pointer back into the panel; that move is not the
-// user's, and turning on it would only raise the same error again.
-void TMainWindow::ConfineAgain() {
-    if (!LastClip_ || FormDestroyed_) return;
-    CursorClip_.Confine(Offset(*LastClip_, mapToGlobal(QPoint(0, 0))));
-    RestoredAt_ = QCursor::pos();
+TPoint TMainWindow::FormOrigin() const {
+    const QPoint Origin = mapToGlobal(QPoint(0, 0));
+    return {Origin.x(), Origin.y()};
+}
+
+std::optional<TPoint> TMainWindow::PointerPos() const {
+    const QPoint At = QCursor::pos();
+    return TPoint{At.x(), At.y()};
 }
 
 }  // namespace rotate3d

@@ -1,6 +1,6 @@
 // The main window on Qt Widgets: the four controls at fixed positions, the
 // host services TForm1 asks for, the routing of Qt's events into its
-// handlers and the error report.
+// handlers and the error report's steps on Qt.
 #pragma once
 
 #include <optional>
@@ -62,23 +62,18 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    // Every call from Qt into TForm1 goes through here. After FormDestroy
-    // (the window closed) no event reaches it any more.
+    // Every call from Qt into TForm1 goes through here.
     template <class F>
     void Guarded(F&& Handler) {
-        if (FormDestroyed_) return;
-        try {
-            Handler();
-        } catch (const std::exception& Error) {
-            ReportError(Error.what());
-        }
+        ErrorReport_.Guarded(Handler);
     }
-    void ReportError(const char* Message) { ErrorReport_.Report(Message); }
     // TErrorReportPlatform
     void CancelOtherCaptures() override;
+    void Confine(const TRect& Rect) override;
     void FreeCursor() override;
     void ShowErrorBox(const std::string& Text) override;
-    void ConfineAgain() override;
+    TPoint FormOrigin() const override;
+    std::optional<TPoint> PointerPos() const override;
     void PaintPaintBox(QPainter& Painter);
     void RouteMouse(const QMouseEvent& Event);
     void FitOuterSize();
@@ -91,12 +86,6 @@ private:
     TMouseRouter<TForm1> Router_{Form_};
     TCursorClip CursorClip_{*this};
     TErrorReport<TMouseRouter<TForm1>> ErrorReport_{Router_, Form_, *this};
-    // The last confinement asked for, relative to the client area's origin,
-    // restored after an error box while a panel drag goes on: the window may
-    // have moved meanwhile.
-    std::optional<TRect> LastClip_;
-    // Where the restored confinement left the pointer, until it moves on.
-    std::optional<QPoint> RestoredAt_;
     // A mouse event by its time stamp and place.
     struct TEventStamp {
         quint64 Time;
@@ -106,7 +95,6 @@ private:
     // report: Qt may hand a failed move to the window again once the box has
     // gone, and turning on it would only raise the same error again.
     std::optional<TEventStamp> Routing_, Reported_;
-    bool FormDestroyed_ = false;
     bool OuterSizeFitted_ = false;
 
     TPaintBox* PaintBox_ = nullptr;

@@ -24,7 +24,7 @@ TFormFont::TFormFont(const wchar_t* Face) {
     SelectObject(Screen, Old);
     ReleaseDC(nullptr, Screen);
 
-    for (TControlBounds& C : Layout_) C.Bounds = ScaleBounds(C.Bounds, TextHeight_);
+    Layout_ = ScaledLayout(TextHeight_);
 }
 
 TFormFont::~TFormFont() { DeleteObject(Font_); }

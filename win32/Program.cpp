@@ -6,7 +6,7 @@
 
 #include "Application.h"
 #include "FloatingPoint.h"
-#include "FormWindow.h"
+#include "MainWindow.h"
 #include "WideText.h"
 
 namespace rotate3d {
@@ -16,7 +16,7 @@ int RunProgram(HINSTANCE Instance, int CmdShow) {
     const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
     InitCommonControlsEx(&Controls);
     try {
-        TFormWindow Form1(Instance);
+        TMainWindow Form1(Instance);
         ShowWindow(Form1.Handle(), CmdShow);
         UpdateWindow(Form1.Handle());
         MSG Message;

@@ -103,7 +103,7 @@ void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, int Scale) 
     ASSERT_TRUE(Height) << "the white area of " << Found->Width << "x" << Found->Height
                         << " is the drawing area at no font height; " << Dir_ << "/start_window.png";
     TextHeight_ = *Height;
-    for (rotate3d::TControlBounds& C : Layout_) C.Bounds = rotate3d::ScaleBounds(C.Bounds, TextHeight_);
+    Layout_ = rotate3d::ScaledLayout(TextHeight_);
     const rotate3d::TBounds PaintBox = Bounds(TControl::PaintBox1);
     Client_ = {Window_.X + Found->X - PaintBox.Left * Scale_, Window_.Y + Found->Y - PaintBox.Top * Scale_};
     ASSERT_TRUE(WaitForArea("start", CheckWhite));

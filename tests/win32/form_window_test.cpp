@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Application.h"
-#include "FormWindow.h"
+#include "MainWindow.h"
 #include "GdiBitmap.h"
 #include "WideText.h"
 
@@ -64,14 +64,14 @@ protected:
     }
 
     std::vector<TReport> Reports;
-    TFormWindow Window{GetModuleHandleW(nullptr), Options()};
+    TMainWindow Window{GetModuleHandleW(nullptr), Options()};
     TForm1& Form = Window.Form();
     const RECT PaintBox = Window.Bounds(TControl::PaintBox1);
 
     ~FormWindowTest() override { ClipCursor(nullptr); }
 
-    TFormOptions Options() {
-        TFormOptions O;
+    TMainWindowOptions Options() {
+        TMainWindowOptions O;
         O.ExecutablePath = "C:\\Program Files\\DEMO.EXE";
         O.QuitOnDestroy = false;
         O.ErrorBox = [this](HWND, const std::wstring& Title, const std::wstring& Text) {
@@ -398,10 +398,10 @@ TEST(FormWindowCreation, AFailedControlTakesTheFormsWindowWithIt) {
     Refusing.lpszClassName = L"TPanel";
     ASSERT_TRUE(RegisterClassExW(&Refusing));
 
-    TFormOptions Options;
+    TMainWindowOptions Options;
     Options.ExecutablePath = "C:\\DEMO.EXE";
     Options.ErrorBox = [](HWND, const std::wstring&, const std::wstring&) {};
-    EXPECT_THROW(TFormWindow(Instance, Options), std::runtime_error);
+    EXPECT_THROW(TMainWindow(Instance, Options), std::runtime_error);
 
     int Windows = 0;
     EnumThreadWindows(GetCurrentThreadId(), CountFormWindows, reinterpret_cast<LPARAM>(&Windows));

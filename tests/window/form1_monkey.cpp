@@ -73,6 +73,8 @@ public:
     std::optional<TRect> LastClip;  // the last one the window asked for
     // The user's doings while the box is up, which the window does not see.
     std::function<void()> WhileBoxIsUp;
+    // The error report's ClipCursor, which keeps the confinement to restore.
+    std::function<void(const TRect*)> ClipThrough;
     int Boxes = 0;
     int Restored = 0;
     uint64_t Repaints = 0;
@@ -100,13 +102,24 @@ public:
             Violated("the paint copied " + std::to_string(W) + "x" + std::to_string(H) + ", not the drawing area");
     }
     int32_t TrackBarPosition() const override { return Position; }
+    // Through the error report, as the front ends do.
     void ClipCursor(const TRect* R) override {
-        Clip = R ? std::optional<TRect>(*R) : std::nullopt;
         if (R) LastClip = *R;
+        Asking_ = true;
+        ClipThrough(R);
+        Asking_ = false;
     }
 
     // The error report's steps.
     void CancelOtherCaptures() override {}
+    void Confine(const TRect& R) override {
+        if (!Asking_) {
+            if (!LastClip) Violated("a drag to confine again, but no confinement was ever asked for");
+            if (R != *LastClip) Violated("confined again to " + Str(R) + ", not to the last asked " + Str(*LastClip));
+            ++Restored;
+        }
+        Clip = R;
+    }
     void FreeCursor() override { Clip.reset(); }
     void ShowErrorBox(const std::string& Text) override {
         ++Boxes;
@@ -116,17 +129,16 @@ public:
         if (Clip) Violated("the pointer is confined to " + Str(*Clip) + " while the error box is up");
         if (WhileBoxIsUp) WhileBoxIsUp();
     }
-    void ConfineAgain() override {
-        if (!LastClip) Violated("a drag to confine again, but no confinement was ever asked for");
-        Clip = LastClip;
-        ++Restored;
-    }
+    TPoint FormOrigin() const override { return Origin_; }
+    // Confining moves no pointer here: the run pulls it in after the box.
+    std::optional<TPoint> PointerPos() const override { return std::nullopt; }
 
     TPoint Origin() const { return Origin_; }
 
 private:
     const TLayout& Layout_;
     TPoint Origin_;
+    bool Asking_ = false;  // inside ClipCursor
 };
 
 // Passes the router's calls on to the form, noting the panel of the last
@@ -186,12 +198,6 @@ struct TStats {
     uint64_t FarSelections = 0;  // a selected rectangle reaching past a million pixels
 };
 
-TLayout ScaledLayout(int32_t TextHeight) {
-    TLayout L = DesignLayout;
-    for (TControlBounds& C : L) C.Bounds = ScaleBounds(C.Bounds, TextHeight);
-    return L;
-}
-
 // One run: a fresh window and Length events.
 class TRun {
 public:
@@ -200,6 +206,7 @@ public:
         for (const TControlBounds& C : Layout_) Router_.SetBounds(C.Control, C.Bounds);
         Host_.Form = &Form_;
         Host_.WhileBoxIsUp = [this] { WhileBoxIsUp(); };
+        Host_.ClipThrough = [this](const TRect* R) { Report_.ClipCursor(R); };
         // The client area reaches past the slider by the design's margins.
         const TBounds Slider = BoundsOf(TControl::TrackBar1, Layout_);
         ClientSize_ = {Slider.Left + Slider.Width + 19, Slider.Top + Slider.Height + 8};

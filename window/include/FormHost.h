@@ -5,11 +5,9 @@
 #include <string>
 
 #include "Canvas.h"
+#include "Control.h"
 
 namespace rotate3d {
-
-// The controls of the window, also used to name the sender of an event.
-enum class TControl { PaintBox1, Panel1, Panel2, TrackBar1 };
 
 class TFormHost {
 public:

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "FormHost.h"
+#include "Control.h"
 
 namespace rotate3d {
 
@@ -39,6 +39,9 @@ inline constexpr std::array<TControlBounds, 4> DesignLayout{{
 
 using TLayout = std::array<TControlBounds, 4>;
 
+// The design layout with every control scaled by ScaleBounds for TextHeight.
+TLayout ScaledLayout(int32_t TextHeight);
+
 // Where Control sits in Layout (the design layout unless another is given).
 TBounds BoundsOf(TControl Control, const TLayout& Layout = DesignLayout);
 
@@ -52,5 +55,25 @@ int32_t ScaledFontHeight(int32_t Height, int32_t PixelsPerInch);
 // top edges scaled and rounded, the width and height the scaled right and
 // bottom edges less those.
 TBounds ScaleBounds(const TBounds& Bounds, int32_t TextHeight);
+
+// The panels' captions, in the window font; none for the other controls.
+inline constexpr const char* PanelCaption(TControl Panel) {
+    return Panel == TControl::Panel1 ? "XY" : Panel == TControl::Panel2 ? "XZ" : "";
+}
+
+// The distance slider's settings, by the names of the original's track bar.
+struct TTrackBarSettings {
+    int32_t Min;
+    int32_t Max;
+    int32_t Position;  // at start-up; setting it raises no change
+    int32_t LineSize;
+    int32_t PageSize;
+    int32_t Frequency;  // a tick every so many positions, on both sides
+    int32_t ThumbLength;
+    int32_t SelStart;  // an empty selection range
+    int32_t SelEnd;
+};
+
+inline constexpr TTrackBarSettings TrackBar1Settings{-1000, 1000, -500, 1, 2, 100, 10, 0, 0};
 
 }  // namespace rotate3d

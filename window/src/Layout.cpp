@@ -4,6 +4,12 @@
 
 namespace rotate3d {
 
+TLayout ScaledLayout(int32_t TextHeight) {
+    TLayout Layout = DesignLayout;
+    for (TControlBounds& C : Layout) C.Bounds = ScaleBounds(C.Bounds, TextHeight);
+    return Layout;
+}
+
 TBounds BoundsOf(TControl Control, const TLayout& Layout) {
     for (const TControlBounds& C : Layout)
         if (C.Control == Control) return C.Bounds;

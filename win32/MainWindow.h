@@ -1,6 +1,7 @@
 // The main window on the Win32 API: the form with its windowless drawing
 // area, the two panels and the track bar, the host services TForm1 asks for,
-// the routing of window messages into its handlers and the error report.
+// the routing of window messages into its handlers and the error report's
+// steps on Win32.
 #pragma once
 
 #include <windows.h>
@@ -22,7 +23,7 @@ namespace rotate3d {
 // Shows the error box: MessageBoxW by default, a recorder in tests.
 using TErrorBox = std::function<void(HWND Owner, const std::wstring& Title, const std::wstring& Text)>;
 
-struct TFormOptions {
+struct TMainWindowOptions {
     // Empty: the running executable's path.
     std::string ExecutablePath;
     const wchar_t* FontFace = DesignFontFace;
@@ -31,13 +32,13 @@ struct TFormOptions {
     bool QuitOnDestroy = true;
 };
 
-class TFormWindow final : public TFormHost, private TErrorReportPlatform {
+class TMainWindow final : public TFormHost, private TErrorReportPlatform {
 public:
     // Creates the window hidden, with its controls, and runs FormCreate.
-    explicit TFormWindow(HINSTANCE Instance, TFormOptions Options = {});
-    ~TFormWindow() override;
-    TFormWindow(const TFormWindow&) = delete;
-    TFormWindow& operator=(const TFormWindow&) = delete;
+    explicit TMainWindow(HINSTANCE Instance, TMainWindowOptions Options = {});
+    ~TMainWindow() override;
+    TMainWindow(const TMainWindow&) = delete;
+    TMainWindow& operator=(const TMainWindow&) = delete;
 
     HWND Handle() const { return Handle_; }
     // The control's own window; the drawing area has none and names the form's.
@@ -77,34 +78,30 @@ private:
     // Every call into TForm1 goes through here; nothing unwinds into user32.
     template <class F>
     void Guarded(F&& Handler) {
-        if (FormDestroyed_) return;
-        // The geometry's precision, whatever a DLL in the process did to it.
-        SetUpFloatingPoint();
-        try {
+        ErrorReport_.Guarded([&] {
+            // The geometry's precision, whatever a DLL in the process did to it.
+            SetUpFloatingPoint();
             Handler();
-        } catch (const std::exception& Error) {
-            ReportError(Error.what());
-        } catch (...) {
-            ReportError("Unexpected error");
-        }
+        });
     }
-    void ReportError(const char* Message) { Report_.Report(Message); }
 
     // The error report's steps on Win32. CancelCapture sends WM_CANCELMODE to
     // whoever holds the capture: the drawing area gets its release, a panel
     // only lets go, the track bar ends its own drag.
-    friend class TErrorReport<TFormWindow>;
+    friend class TErrorReport<TMainWindow>;
     void CancelCapture();
     void CancelOtherCaptures() override {}
+    void Confine(const TRect& Rect) override;
     void FreeCursor() override { ::ClipCursor(nullptr); }
     void ShowErrorBox(const std::string& Text) override;
-    void ConfineAgain() override;
+    TPoint FormOrigin() const override;
+    std::optional<TPoint> PointerPos() const override;
 
     std::string ExecutablePath_;
-    TFormOptions Options_;
+    TMainWindowOptions Options_;
     TFormFont Font_;
     TForm1 Form_{*this};
-    TErrorReport<TFormWindow> Report_{*this, Form_, *this};
+    TErrorReport<TMainWindow> ErrorReport_{*this, Form_, *this};
     HWND Handle_ = nullptr;
     std::unique_ptr<TPanel> Panel1_;
     std::unique_ptr<TPanel> Panel2_;
@@ -114,12 +111,6 @@ private:
     TCapture Capture_ = TCapture::None;
     bool CancellingForReport_ = false;
     HDC PaintDc_ = nullptr;  // during PaintBox1Paint only, origin at the drawing area's
-    // The last confinement asked for, relative to the form's client origin,
-    // restored after an error box while a panel drag goes on.
-    std::optional<TRect> LastClip_;
-    // Where the restored confinement left the pointer, until it moves on.
-    std::optional<POINT> RestoredAt_;
-    bool FormDestroyed_ = false;
 };
 
 }  // namespace rotate3d

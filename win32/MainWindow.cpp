@@ -1,4 +1,4 @@
-#include "FormWindow.h"
+#include "MainWindow.h"
 
 #include <commctrl.h>
 
@@ -20,22 +20,18 @@ RECT ToRect(const TBounds& B) { return {B.Left, B.Top, B.Left + B.Width, B.Top +
 int32_t XOf(LPARAM L) { return static_cast<int16_t>(LOWORD(L)); }
 int32_t YOf(LPARAM L) { return static_cast<int16_t>(HIWORD(L)); }
 
-TRect Offset(const TRect& R, POINT By) {
-    return {R.Left + By.x, R.Top + By.y, R.Right + By.x, R.Bottom + By.y};
-}
-
 void ShowMessageBox(HWND Owner, const std::wstring& Title, const std::wstring& Text) {
     MessageBoxW(Owner, Text.c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
 }
 
 }  // namespace
 
-TFormWindow::TFormWindow(HINSTANCE Instance, TFormOptions Options)
+TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
     : ExecutablePath_(Options.ExecutablePath.empty() ? ModulePath() : Options.ExecutablePath),
       Options_(std::move(Options)),
       Font_(Options_.FontFace) {
     if (!Options_.ErrorBox) Options_.ErrorBox = ShowMessageBox;
-    RegisterObjectClass<TFormWindow>(Instance, ClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+    RegisterObjectClass<TMainWindow>(Instance, ClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
                                      LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));  // IDI_APPLICATION
     // The outer size binds: the client area is what frame and caption leave.
     CreateWindowExW(0, ClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FormBounds.Left, FormBounds.Top,
@@ -47,8 +43,11 @@ TFormWindow::TFormWindow(HINSTANCE Instance, TFormOptions Options)
         return [this, Sender](TPanelMouse Event, int32_t X, int32_t Y) { OnPanelMouse(Sender, Event, X, Y); };
     };
     try {
-        Panel1_ = std::make_unique<TPanel>(Handle_, Bounds(TControl::Panel1), L"XY", PanelHandler(TControl::Panel1));
-        Panel2_ = std::make_unique<TPanel>(Handle_, Bounds(TControl::Panel2), L"XZ", PanelHandler(TControl::Panel2));
+        const auto MakePanel = [&](TControl Panel) {
+            return std::make_unique<TPanel>(Handle_, Bounds(Panel), Widen(PanelCaption(Panel)), PanelHandler(Panel));
+        };
+        Panel1_ = MakePanel(TControl::Panel1);
+        Panel2_ = MakePanel(TControl::Panel2);
         for (const TPanel* P : {Panel1_.get(), Panel2_.get()})
             SendMessageW(P->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
         CreateTrackBar(Bounds(TControl::TrackBar1));
@@ -57,7 +56,7 @@ TFormWindow::TFormWindow(HINSTANCE Instance, TFormOptions Options)
         // behind would reach this object after it is gone. FormCreate never
         // ran, so FormDestroy does not either, and no quit message may end
         // the box that reports the failure.
-        FormDestroyed_ = true;
+        ErrorReport_.Abandon();
         Options_.QuitOnDestroy = false;
         DestroyWindow(Handle_);
         throw;
@@ -66,11 +65,11 @@ TFormWindow::TFormWindow(HINSTANCE Instance, TFormOptions Options)
     Guarded([this] { Form_.FormCreate(); });
 }
 
-TFormWindow::~TFormWindow() {
+TMainWindow::~TMainWindow() {
     if (Handle_) DestroyWindow(Handle_);
 }
 
-void TFormWindow::CreateTrackBar(const RECT& B) {
+void TMainWindow::CreateTrackBar(const RECT& B) {
     const HINSTANCE Instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Handle_, GWLP_HINSTANCE));
     TrackBar_ = CreateWindowExW(0, TRACKBAR_CLASSW, L"",
                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_BOTH | TBS_AUTOTICKS |
@@ -78,21 +77,22 @@ void TFormWindow::CreateTrackBar(const RECT& B) {
                                 B.left, B.top, B.right - B.left, B.bottom - B.top, Handle_, nullptr, Instance, nullptr);
     if (!TrackBar_) throw std::runtime_error("The track bar could not be created");
     SendMessageW(TrackBar_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
+    const TTrackBarSettings& Settings = TrackBar1Settings;
     // TBM_SETRANGE packs both ends into 16-bit halves; these take the sign whole.
-    SendMessageW(TrackBar_, TBM_SETRANGEMIN, FALSE, -1000);
-    SendMessageW(TrackBar_, TBM_SETRANGEMAX, FALSE, 1000);
-    SendMessageW(TrackBar_, TBM_SETPOS, FALSE, -500);
-    SendMessageW(TrackBar_, TBM_SETLINESIZE, 0, 1);
-    SendMessageW(TrackBar_, TBM_SETPAGESIZE, 0, 2);
-    SendMessageW(TrackBar_, TBM_SETTICFREQ, 100, 0);
-    SendMessageW(TrackBar_, TBM_SETTHUMBLENGTH, 10, 0);
-    SendMessageW(TrackBar_, TBM_SETSELSTART, FALSE, 0);
-    SendMessageW(TrackBar_, TBM_SETSELEND, TRUE, 0);
+    SendMessageW(TrackBar_, TBM_SETRANGEMIN, FALSE, Settings.Min);
+    SendMessageW(TrackBar_, TBM_SETRANGEMAX, FALSE, Settings.Max);
+    SendMessageW(TrackBar_, TBM_SETPOS, FALSE, Settings.Position);
+    SendMessageW(TrackBar_, TBM_SETLINESIZE, 0, Settings.LineSize);
+    SendMessageW(TrackBar_, TBM_SETPAGESIZE, 0, Settings.PageSize);
+    SendMessageW(TrackBar_, TBM_SETTICFREQ, Settings.Frequency, 0);
+    SendMessageW(TrackBar_, TBM_SETTHUMBLENGTH, Settings.ThumbLength, 0);
+    SendMessageW(TrackBar_, TBM_SETSELSTART, FALSE, Settings.SelStart);
+    SendMessageW(TrackBar_, TBM_SETSELEND, TRUE, Settings.SelEnd);
     TrackBarConnected_ = true;
     SetFocus(TrackBar_);
 }
 
-HWND TFormWindow::ControlHandle(TControl Control) const {
+HWND TMainWindow::ControlHandle(TControl Control) const {
     switch (Control) {
         case TControl::PaintBox1: return Handle_;
         case TControl::Panel1: return Panel1_ ? Panel1_->Handle() : nullptr;
@@ -102,17 +102,17 @@ HWND TFormWindow::ControlHandle(TControl Control) const {
     return nullptr;
 }
 
-RECT TFormWindow::Bounds(TControl Control) const { return ToRect(BoundsOf(Control, Font_.Layout())); }
+RECT TMainWindow::Bounds(TControl Control) const { return ToRect(BoundsOf(Control, Font_.Layout())); }
 
 // ---- Host services ------------------------------------------------------------
 
-void TFormWindow::SetCaption(const std::string& Caption) { SetWindowTextW(Handle_, Widen(Caption).c_str()); }
+void TMainWindow::SetCaption(const std::string& Caption) { SetWindowTextW(Handle_, Widen(Caption).c_str()); }
 
-std::unique_ptr<TBitmap> TFormWindow::CreateBitmap(int32_t Width, int32_t Height) {
+std::unique_ptr<TBitmap> TMainWindow::CreateBitmap(int32_t Width, int32_t Height) {
     return std::make_unique<TGdiBitmap>(Width, Height);
 }
 
-TRect TFormWindow::ClientRect(TControl Control) const {
+TRect TMainWindow::ClientRect(TControl Control) const {
     if (Control == TControl::PaintBox1) {
         const RECT B = Bounds(Control);
         return {0, 0, B.right - B.left, B.bottom - B.top};
@@ -122,7 +122,7 @@ TRect TFormWindow::ClientRect(TControl Control) const {
     return {Client.left, Client.top, Client.right, Client.bottom};
 }
 
-TPoint TFormWindow::ClientOrigin(TControl Control) const {
+TPoint TMainWindow::ClientOrigin(TControl Control) const {
     POINT Origin{0, 0};
     if (Control == TControl::PaintBox1) {
         const RECT B = Bounds(Control);
@@ -132,7 +132,7 @@ TPoint TFormWindow::ClientOrigin(TControl Control) const {
     return {Origin.x, Origin.y};
 }
 
-void TFormWindow::RepaintPaintBox() {
+void TMainWindow::RepaintPaintBox() {
     if (!Handle_ || !IsWindowVisible(Handle_)) return;
     const RECT Area = Bounds(TControl::PaintBox1);
     // No erase: the paint covers every pixel of the area.
@@ -140,31 +140,20 @@ void TFormWindow::RepaintPaintBox() {
     UpdateWindow(Handle_);
 }
 
-void TFormWindow::BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) {
+void TMainWindow::BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) {
     if (!PaintDc_) return;
     ::BitBlt(PaintDc_, 0, 0, Width, Height, static_cast<const TGdiBitmap&>(Source).Dc(), 0, 0, SRCCOPY);
 }
 
-int32_t TFormWindow::TrackBarPosition() const {
+int32_t TMainWindow::TrackBarPosition() const {
     return static_cast<int32_t>(SendMessageW(TrackBar_, TBM_GETPOS, 0, 0));
 }
 
-void TFormWindow::ClipCursor(const TRect* Rect) {
-    if (Rect) {
-        POINT Origin{0, 0};
-        ClientToScreen(Handle_, &Origin);
-        LastClip_ = Offset(*Rect, {-Origin.x, -Origin.y});
-        const RECT Clip{Rect->Left, Rect->Top, Rect->Right, Rect->Bottom};
-        ::ClipCursor(&Clip);
-    } else {
-        LastClip_.reset();
-        ::ClipCursor(nullptr);
-    }
-}
+void TMainWindow::ClipCursor(const TRect* Rect) { ErrorReport_.ClipCursor(Rect); }
 
 // ---- Messages -----------------------------------------------------------------
 
-LRESULT TFormWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
+LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
     switch (Message) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
@@ -215,7 +204,7 @@ LRESULT TFormWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
 
 // The drawing area has no window: the form's own mouse messages reach it when
 // they fall inside it, or whatever their position while it holds the capture.
-void TFormWindow::OnMouse(UINT Message, LPARAM L) {
+void TMainWindow::OnMouse(UINT Message, LPARAM L) {
     const RECT Area = Bounds(TControl::PaintBox1);
     const POINT At{XOf(L), YOf(L)};
     const bool Over = PtInRect(&Area, At);
@@ -249,16 +238,10 @@ void TFormWindow::OnMouse(UINT Message, LPARAM L) {
     }
 }
 
-void TFormWindow::OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y) {
-    if (RestoredAt_) {
-        POINT At{X, Y};
-        ClientToScreen(ControlHandle(Sender), &At);
-        // Confining again after an error box put the pointer back into the
-        // panel; that move is not the user's, and turning on it would only
-        // raise the same error again.
-        if (Event == TPanelMouse::Move && At.x == RestoredAt_->x && At.y == RestoredAt_->y) return;
-        RestoredAt_.reset();
-    }
+void TMainWindow::OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y) {
+    POINT At{X, Y};
+    ClientToScreen(ControlHandle(Sender), &At);
+    if (ErrorReport_.IsRestoreMove(Event == TPanelMouse::Move, {At.x, At.y})) return;
     Guarded([&] {
         switch (Event) {
             case TPanelMouse::Down: Form_.Panel1MouseDown(Sender, X, Y); break;
@@ -271,7 +254,7 @@ void TFormWindow::OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, in
 // The error report's first step, and whatever else cancels modes (a window
 // disabled under the drag): a drag on the drawing area ends with a left
 // release at (-1, -1) in its pixels.
-void TFormWindow::OnCancelMode() {
+void TMainWindow::OnCancelMode() {
     const TCapture Held = Capture_;
     Capture_ = TCapture::None;
     if (Held == TCapture::None) return;
@@ -284,12 +267,12 @@ void TFormWindow::OnCancelMode() {
     // That handler has no geometry and cannot fail; should it ever, the
     // report under way is already the answer, so nothing is reported twice.
     try {
-        if (!FormDestroyed_) Form_.PaintBox1MouseUp(-1, -1);
+        if (!ErrorReport_.FormDestroyed()) Form_.PaintBox1MouseUp(-1, -1);
     } catch (...) {
     }
 }
 
-void TFormWindow::EraseBackground(HDC Dc) {
+void TMainWindow::EraseBackground(HDC Dc) {
     RECT Client;
     GetClientRect(Handle_, &Client);
     const RECT Area = Bounds(TControl::PaintBox1);
@@ -301,7 +284,7 @@ void TFormWindow::EraseBackground(HDC Dc) {
     RestoreDC(Dc, Saved);
 }
 
-void TFormWindow::Paint() {
+void TMainWindow::Paint() {
     PAINTSTRUCT Paint;
     const HDC Dc = BeginPaint(Handle_, &Paint);
     const RECT Area = Bounds(TControl::PaintBox1);
@@ -318,35 +301,35 @@ void TFormWindow::Paint() {
     EndPaint(Handle_, &Paint);
 }
 
-void TFormWindow::DestroyForm() {
-    if (FormDestroyed_) return;
-    FormDestroyed_ = true;
-    ::ClipCursor(nullptr);
-    Form_.FormDestroy();
-}
+void TMainWindow::DestroyForm() { ErrorReport_.FormDestroy(); }
 
 // ---- The error report ---------------------------------------------------------
 
-void TFormWindow::CancelCapture() {
+void TMainWindow::CancelCapture() {
     CancellingForReport_ = true;
     if (const HWND Captured = GetCapture()) SendMessageW(Captured, WM_CANCELMODE, 0, 0);
     CancellingForReport_ = false;
 }
 
-void TFormWindow::ShowErrorBox(const std::string& Text) {
+void TMainWindow::ShowErrorBox(const std::string& Text) {
     Options_.ErrorBox(Handle_, Widen(ApplicationTitle(ExecutablePath_)), Widen(Text));
 }
 
-// Relative to the window, should it have moved while the box was up.
-void TFormWindow::ConfineAgain() {
-    if (FormDestroyed_ || !Handle_ || !LastClip_) return;
+void TMainWindow::Confine(const TRect& Rect) {
+    const RECT Clip{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
+    ::ClipCursor(&Clip);
+}
+
+TPoint TMainWindow::FormOrigin() const {
     POINT Origin{0, 0};
     ClientToScreen(Handle_, &Origin);
-    const TRect R = Offset(*LastClip_, Origin);
-    const RECT Clip{R.Left, R.Top, R.Right, R.Bottom};
-    ::ClipCursor(&Clip);
+    return {Origin.x, Origin.y};
+}
+
+std::optional<TPoint> TMainWindow::PointerPos() const {
     POINT At;
-    if (GetCursorPos(&At)) RestoredAt_ = At;
+    if (!GetCursorPos(&At)) return std::nullopt;
+    return TPoint{At.x, At.y};
 }
 
 }  // namespace rotate3d

@@ -1,19 +1,22 @@
 // Mouse routing into the window's handlers, with the capture rules of the
 // Windows original: a left-button press captures the mouse for the control
 // under it, the right and middle buttons capture nothing. Qt grabs every
-// button implicitly, so the front end feeds all mouse events of the window
+// button implicitly, so the Qt front end feeds all mouse events of the window
 // here in the form's client coordinates and this class alone decides which
-// handler sees them. No widget in sight, so it can be tested on its own.
+// handler sees them. No toolkit in sight, so it can be tested on its own.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-#include "FormHost.h"
+#include "Control.h"
 #include "Layout.h"
+#include "iRotate.h"
 
 namespace rotate3d {
+
+using iRotate::TPoint;
 
 enum class TMouseButton : uint8_t { Left = 1, Right = 2, Middle = 4 };
 
