@@ -3,6 +3,7 @@
 // handlers and the error report's steps on Qt.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "FormHost.h"
 #include "MouseRouter.h"
 #include "TrackBar.h"
+#include "TrackedBitmap.h"
 
 class QPainter;
 
@@ -81,6 +83,7 @@ private:
     void DestroyForm();
 
     std::string ExecutablePath_;
+    TBackBufferChanges BackBuffer_;  // before Form_, whose bitmap refers to it
     TFormLayout Layout_;
     TForm1 Form_{*this};
     TMouseRouter<TForm1> Router_{Form_};
@@ -102,7 +105,9 @@ private:
     TPanel* Panel2_ = nullptr;
     TTrackBar* TrackBar_ = nullptr;
     QPainter* Painter_ = nullptr;  // during PaintBox1Paint only
-    QPointer<QWindow> WatchedWindow_;  // whose mouse events feed the router
+    // Whose mouse events feed the router: the window's, and the drawing area's
+    // where it has a window of its own (X11).
+    std::array<QPointer<QWindow>, 2> WatchedWindows_;
 };
 
 }  // namespace rotate3d

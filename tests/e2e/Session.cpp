@@ -68,7 +68,8 @@ void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, int Scale) 
     Front_ = &Front;
     Dir_ = Dir;
     Scale_ = Scale;
-    Server_ = std::make_unique<TXServer>(Dir_ + "/Xvfb.log", Scale_ == 1 ? "1280x1024x24" : "2560x2048x24");
+    Server_ = std::make_unique<TXServer>(Dir_ + "/Xvfb.log", Scale_ == 1 ? "1280x1024x24" : "2560x2048x24",
+                                         ServerOptions_);
     Xdo_ = std::make_unique<TXdo>(Server_->Display());
     Front.Start(App_, Server_->Display(), Dir_ + "/" + Front.Name() + ".log", Scale_);
 

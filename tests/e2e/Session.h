@@ -100,6 +100,7 @@ public:
     bool PointerIn(const iRotate::TRect& R) const;
 
     int Scale_ = 1;  // device pixels per pixel of the program
+    std::vector<std::string> ServerOptions_;  // more of Xvfb's arguments
     const TFrontEnd* Front_ = nullptr;
     std::string Dir_;
     std::unique_ptr<TXServer> Server_;
