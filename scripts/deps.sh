@@ -14,6 +14,8 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils
   # the latency benchmark: Xlib, XTest, XDamage
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev
+  # the drawing area on X11: MIT-SHM through xcb
+  libxcb-shm0-dev
   # the 32-bit Windows program: its cross compiler, and GoogleTest's sources
   # for its tests (built for Windows)
   g++-mingw-w64-i686-posix googletest
