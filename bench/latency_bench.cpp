@@ -150,7 +150,7 @@ public:
         if (clock_getcpuclockid(P.Pid, &P.Cpu) != 0) throw std::runtime_error("no CPU clock for " + std::string(P.Name));
         // A rectangle to turn, dragged out in the drawing area.
         const rotate3d::TBounds A = Area();
-        Move(P, A.Left + 40, A.Top + 60);
+        MoveThere(P, A.Left + 40, A.Top + 60);
         XTestFakeButtonEvent(D_, 1, True, 0);
         for (int I = 1; I <= 10; ++I) Move(P, A.Left + 40 + 21 * I, A.Top + 60 + 17 * I);
         XTestFakeButtonEvent(D_, 1, False, 0);
@@ -164,7 +164,7 @@ public:
         const rotate3d::TBounds Panel = rotate3d::BoundsOf(rotate3d::TControl::Panel1);
         const int Y = Panel.Top + Panel.Height / 2, First = Panel.Left + 10, Last = Panel.Left + Panel.Width - 10;
         int X = First, Step = 1;
-        Move(P, X, Y);
+        MoveThere(P, X, Y);
         XTestFakeButtonEvent(D_, 1, True, 0);
         XSync(D_, False);
         Settle(P);
@@ -192,6 +192,20 @@ private:
     void Move(const TProgram& P, int X, int Y) {
         XTestFakeMotionEvent(D_, DefaultScreen(D_), P.X + X, P.Y + Y, 0);
         XFlush(D_);
+    }
+
+    // The same once the pointer gets there: the last program may still hold it
+    // confined to its panel for a moment after the release.
+    void MoveThere(const TProgram& P, int X, int Y) {
+        for (const auto Deadline = Clock::now() + 5s;; std::this_thread::sleep_for(2ms)) {
+            Move(P, X, Y);
+            Window Root, Child;
+            int RootX, RootY, WindowX, WindowY;
+            unsigned Mask;
+            XQueryPointer(D_, Root_, &Root, &Child, &RootX, &RootY, &WindowX, &WindowY, &Mask);
+            if (RootX == P.X + X && RootY == P.Y + Y) return;
+            if (Clock::now() > Deadline) throw std::runtime_error(std::string("the pointer cannot reach ") + P.Name);
+        }
     }
 
     // Damage objects on the program's windows, with each one's offset in the top-level.
