@@ -95,7 +95,7 @@ QWidget* TMainWindow::Control(TControl Control) const {
 void TMainWindow::SetCaption(const std::string& Caption) { setWindowTitle(QString::fromStdString(Caption)); }
 
 std::unique_ptr<TBitmap> TMainWindow::CreateBitmap(int32_t Width, int32_t Height) {
-    return std::make_unique<TTrackedBitmap>(Width, Height, BackBuffer_);
+    return std::make_unique<TTrackedBitmap>(PaintBox_->NewBackBuffer(Width, Height), BackBuffer_);
 }
 
 TRect TMainWindow::ClientRect(TControl Control) const {

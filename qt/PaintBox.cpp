@@ -4,7 +4,6 @@
 #include <sys/shm.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -17,13 +16,11 @@ namespace rotate3d {
 
 // Qt would copy the whole area into its backing store, wait for the server
 // before every paint and flush; on X11 the area is a window of its own, which
-// Qt paints only when it is exposed, and what changed is copied into a
-// shared-memory image the server reads from.
+// Qt paints only when it is exposed, and the back buffer lives in shared
+// memory that the server reads what changed from.
 struct TPaintBox::TShmOutput {
     xcb_connection_t* C;
     xcb_window_t Window;
-    int Width, Height;
-    uint8_t* Bits = nullptr;
     xcb_shm_seg_t Segment = 0;
     xcb_gcontext_t Gc = 0;
 
@@ -31,7 +28,6 @@ struct TPaintBox::TShmOutput {
         if (Gc) xcb_free_gc(C, Gc);
         if (Segment) xcb_shm_detach(C, Segment);
         xcb_flush(C);
-        if (Bits) shmdt(Bits);
     }
 };
 
@@ -88,8 +84,29 @@ void TPaintBox::paintEvent(QPaintEvent*) {
     OnPaint_(Painter);
 }
 
-// Null where the server or the window cannot take the image by MIT-SHM.
-std::unique_ptr<TPaintBox::TShmOutput> TPaintBox::OpenShm(const QImage& Image) {
+QImage TPaintBox::NewBackBuffer(int Width, int Height) {
+    Shm_.reset();
+    ShmTried_ = false;
+    ShmBits_ = nullptr;
+    if (testAttribute(Qt::WA_NativeWindow)) {
+        // Readable by this user only, and marked for removal at once: it goes
+        // with the last process that detaches it (Linux still lets the server
+        // attach it), so it cannot outlive both.
+        const int Id = shmget(IPC_PRIVATE, static_cast<size_t>(Width) * Height * 4, IPC_CREAT | 0600);
+        void* Bits = Id < 0 ? reinterpret_cast<void*>(-1) : shmat(Id, nullptr, 0);
+        if (Id >= 0) shmctl(Id, IPC_RMID, nullptr);
+        if (Bits != reinterpret_cast<void*>(-1)) {
+            ShmId_ = Id;
+            ShmBits_ = static_cast<const uchar*>(Bits);
+            return QImage(static_cast<uchar*>(Bits), Width, Height, Width * 4, QImage::Format_RGB32,
+                          [](void* B) { shmdt(B); }, Bits);
+        }
+    }
+    return QImage(Width, Height, QImage::Format_RGB32);
+}
+
+// Null where the server or the window cannot read the back buffer by MIT-SHM.
+std::unique_ptr<TPaintBox::TShmOutput> TPaintBox::OpenShm() {
     const auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* C = X11 ? X11->connection() : nullptr;
     // A request of a missing extension would close the connection.
@@ -98,20 +115,10 @@ std::unique_ptr<TPaintBox::TShmOutput> TPaintBox::OpenShm(const QImage& Image) {
     const auto Version = Reply(Present ? xcb_shm_query_version_reply(C, xcb_shm_query_version(C), nullptr) : nullptr);
     const auto Window = static_cast<xcb_window_t>(winId());
     if (!Version || !TakesRgb32(C, Window)) return nullptr;
-    auto Output = std::make_unique<TShmOutput>(TShmOutput{C, Window, Image.width(), Image.height()});
-    // Readable by this user only; removed once the server holds it, so it cannot outlive both.
-    const int Id = shmget(IPC_PRIVATE, static_cast<size_t>(Image.sizeInBytes()), IPC_CREAT | 0600);
-    if (Id < 0) return nullptr;
-    void* Bits = shmat(Id, nullptr, 0);
-    bool Attached = false;
-    if (Bits != reinterpret_cast<void*>(-1)) {
-        Output->Bits = static_cast<uint8_t*>(Bits);
-        const xcb_shm_seg_t Segment = xcb_generate_id(C);
-        Attached = !Reply(xcb_request_check(C, xcb_shm_attach_checked(C, Segment, Id, /*read_only=*/1)));
-        if (Attached) Output->Segment = Segment;
-    }
-    shmctl(Id, IPC_RMID, nullptr);
-    if (!Attached) return nullptr;
+    auto Output = std::make_unique<TShmOutput>(TShmOutput{C, Window});
+    const xcb_shm_seg_t Segment = xcb_generate_id(C);
+    if (Reply(xcb_request_check(C, xcb_shm_attach_checked(C, Segment, ShmId_, /*read_only=*/1)))) return nullptr;
+    Output->Segment = Segment;
     Output->Gc = xcb_generate_id(C);
     const uint32_t NoExposures = 0;
     xcb_create_gc(C, Output->Gc, Window, XCB_GC_GRAPHICS_EXPOSURES, &NoExposures);
@@ -119,26 +126,24 @@ std::unique_ptr<TPaintBox::TShmOutput> TPaintBox::OpenShm(const QImage& Image) {
 }
 
 void TPaintBox::Present(const QImage& Image, const QRect& Changed) {
-    if (!ShmTried_ && isVisible() && testAttribute(Qt::WA_NativeWindow) && Image.format() == QImage::Format_RGB32 &&
-        Image.size() == size() && Image.bytesPerLine() == Image.width() * 4 && devicePixelRatio() == 1) {
+    // Only the buffer made here, and only at the size the server reads it in.
+    const bool Shared = ShmBits_ && Image.constBits() == ShmBits_ && Image.size() == size() &&
+                        devicePixelRatio() == 1 && isVisible();
+    if (Shared && !ShmTried_) {
         ShmTried_ = true;
-        Shm_ = OpenShm(Image);
+        Shm_ = OpenShm();
     }
     const QRect Area = Changed & rect();
-    if (!Shm_ || !isVisible() || Image.size() != QSize(Shm_->Width, Shm_->Height)) {
+    if (!Shared || !Shm_) {
         repaint(Area);
         return;
     }
     if (Area.isEmpty()) return;
-    const qsizetype Line = Image.bytesPerLine();
-    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
-        std::memcpy(Shm_->Bits + Y * Line + Area.left() * 4, Image.constScanLine(Y) + Area.left() * 4,
-                    static_cast<size_t>(Area.width()) * 4);
-    xcb_shm_put_image(Shm_->C, Shm_->Window, Shm_->Gc, Shm_->Width, Shm_->Height, Area.left(), Area.top(),
+    xcb_shm_put_image(Shm_->C, Shm_->Window, Shm_->Gc, Image.width(), Image.height(), Area.left(), Area.top(),
                       Area.width(), Area.height(), Area.left(), Area.top(), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
                       Shm_->Segment, 0);
     xcb_flush(Shm_->C);
-    // The frame is on its way; the segment may be written again once the server has read it.
+    // The frame is on its way; the buffer is drawn on again once the server has read it.
     std::free(xcb_get_input_focus_reply(Shm_->C, xcb_get_input_focus(Shm_->C), nullptr));
 }
 

@@ -79,14 +79,24 @@ void TTrackingCanvas::Polygon(const TPointArray& Points) {
     Note(Points);
 }
 
-TTrackedBitmap::TTrackedBitmap(int32_t Width, int32_t Height, TBackBufferChanges& Changes)
-    : Bitmap_(Width, Height), Changes_(Changes), Canvas_(Bitmap_.Canvas(), QSize(Width, Height), Changes) {
-    Changes_.Image = &Bitmap_.Image();
-    Changes_.Changed = QRect(0, 0, Width, Height);
+namespace {
+
+QImage White(QImage Image) {
+    Image.fill(Qt::white);
+    return Image;
+}
+
+}  // namespace
+
+TTrackedBitmap::TTrackedBitmap(QImage Image, TBackBufferChanges& Changes)
+    : Image_(White(std::move(Image))), Target_(Image_), Changes_(Changes),
+      Canvas_(Target_, Image_.size(), Changes) {
+    Changes_.Image = &Image_;
+    Changes_.Changed = Image_.rect();
 }
 
 TTrackedBitmap::~TTrackedBitmap() {
-    if (Changes_.Image == &Bitmap_.Image()) Changes_.Image = nullptr;
+    if (Changes_.Image == &Image_) Changes_.Image = nullptr;
 }
 
 }  // namespace rotate3d

@@ -47,18 +47,20 @@ private:
 
 class TTrackedBitmap final : public TBitmap {
 public:
-    // The whole buffer counts as changed to begin with.
-    TTrackedBitmap(int32_t Width, int32_t Height, TBackBufferChanges& Changes);
+    // On Image in Format_RGB32, which it makes white; the whole buffer counts
+    // as changed to begin with.
+    TTrackedBitmap(QImage Image, TBackBufferChanges& Changes);
     ~TTrackedBitmap() override;
 
-    int32_t Width() const override { return Bitmap_.Width(); }
-    int32_t Height() const override { return Bitmap_.Height(); }
+    int32_t Width() const override { return Image_.width(); }
+    int32_t Height() const override { return Image_.height(); }
     TCanvas& Canvas() override { return Canvas_; }
 
-    const QImage& Image() const { return Bitmap_.Image(); }
+    const QImage& Image() const { return Image_; }
 
 private:
-    TQtBitmap Bitmap_;
+    QImage Image_;
+    TQtCanvas Target_;  // after Image_: it paints on it for its whole life
     TBackBufferChanges& Changes_;
     TTrackingCanvas Canvas_;
 };

@@ -80,7 +80,7 @@ TEST(TrackedBitmap, ScreenUpdatedWhereItChangedShowsTheBufferAfterEveryFrame) {
         Turn("the next step", 37, 0, 0, -500),
     };
     TBackBufferChanges Changes;
-    TTrackedBitmap Tracked(Size, Size, Changes);
+    TTrackedBitmap Tracked(QImage(Size, Size, QImage::Format_RGB32), Changes);
     TQtBitmap Plain(Size, Size);
     ASSERT_EQ(Changes.Image, &Tracked.Image());
     QImage Screen(Size, Size, QImage::Format_RGB32);
@@ -100,7 +100,7 @@ TEST(TrackedBitmap, ScreenUpdatedWhereItChangedShowsTheBufferAfterEveryFrame) {
 // The union of the last and the new bounds, and the outline's pixel around them.
 TEST(TrackedBitmap, AStepOfATurnChangesOnlyAroundBothBounds) {
     TBackBufferChanges Changes;
-    TTrackedBitmap Bitmap(Size, Size, Changes);
+    TTrackedBitmap Bitmap(QImage(Size, Size, QImage::Format_RGB32), Changes);
     Turn("", 30, 0, 0, -500).Draw(Bitmap.Canvas());
     Changes.Changed = QRect();
     Turn("", 33, 0, 0, -500).Draw(Bitmap.Canvas());
@@ -117,7 +117,7 @@ TEST(TrackedBitmap, AStepOfATurnChangesOnlyAroundBothBounds) {
 TEST(TrackedBitmap, ForgetsTheImageWhenDestroyed) {
     TBackBufferChanges Changes;
     {
-        TTrackedBitmap Bitmap(Size, Size, Changes);
+        TTrackedBitmap Bitmap(QImage(Size, Size, QImage::Format_RGB32), Changes);
         EXPECT_EQ(Changes.Changed, QRect(0, 0, Size, Size));
     }
     EXPECT_EQ(Changes.Image, nullptr);
