@@ -47,9 +47,10 @@ void TTrackingCanvas::FillRect(const TRect& R) {
         return Note(R);
     }
     if (Brush.Color == Cleared_) {
-        // The rest is that colour already.
+        // The rest is that colour already. Whole lines, which are one block
+        // of memory, fill quicker than the part of each.
         const QRect& S = SinceCleared_;
-        if (!S.isEmpty()) Target().FillRect({S.left(), S.top(), S.right() + 1, S.bottom() + 1});
+        if (!S.isEmpty()) Target().FillRect({0, S.top(), Size_.width(), S.bottom() + 1});
         Changes_.Changed |= S;
     } else {
         Target().FillRect(R);
