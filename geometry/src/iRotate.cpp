@@ -412,6 +412,34 @@ void DrawPoint3DArray(TPolyCanvas& Canvas, const TPoint3DArray& Points, TDrawMod
 
 namespace {
 
+// The five drawn points. Kept per thread from call to call, so that a move
+// asks the heap for nothing; a canvas that draws a rotated rectangle again
+// from within its own call gets an array of its own.
+class TPixels {
+public:
+    TPixels() : Nested_(Busy()), Own_(Nested_ ? 5 : 0) { Busy() = true; }
+    ~TPixels() {
+        if (!Nested_) Busy() = false;
+    }
+    TPixels(const TPixels&) = delete;
+    TPixels& operator=(const TPixels&) = delete;
+
+    TPointArray& Array() { return Nested_ ? Own_ : Kept(); }
+
+private:
+    static bool& Busy() {
+        thread_local bool InUse = false;
+        return InUse;
+    }
+    static TPointArray& Kept() {
+        thread_local TPointArray Points(5);
+        return Points;
+    }
+
+    const bool Nested_;
+    TPointArray Own_;
+};
+
 // The three angles' sines and cosines, in the table or in Own.
 struct TAngles {
     const TSinCos* X;
@@ -472,7 +500,8 @@ TRect Bounds(const TRect& R, long double Distance, const TAngles& A) {
 }
 
 void Draw(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double Distance, const TAngles& A) {
-    TPointArray Pixels(5);
+    TPixels Kept;
+    TPointArray& Pixels = Kept.Array();
     bool Fits = true;
     const bool Ok = TransformUnchecked(R, Distance, *A.X, *A.Y, *A.Z, [&](size_t I, long double X, long double Y) {
         Fits &= RoundUnchecked(Y, Pixels[I].Y);
@@ -518,7 +547,8 @@ TRect DrawRotatedRectAndBounds(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mo
     TAngles A;
     SinCosDeg(A, AngleX, AngleY, AngleZ);
     // One turn of the corners for both: the drawn pixels and the bounds' doubles.
-    TPointArray Pixels(5);
+    TPixels Kept;
+    TPointArray& Pixels = Kept.Array();
     double Xs[4], Ys[4];
     bool Fits = true, FitsDouble = true;
     const bool Ok = TransformUnchecked(R, Distance, *A.X, *A.Y, *A.Z, [&](size_t I, long double X, long double Y) {

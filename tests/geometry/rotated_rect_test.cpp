@@ -252,6 +252,36 @@ TEST(RotatedRect, BottomIsComputedBeforeLeft) {
     }
 }
 
+// The drawn points are kept from call to call; a canvas that draws another
+// rotated rectangle from within its Polygon must not see its own points change.
+class TNestingCanvas : public TPolyCanvas {
+public:
+    std::vector<TPointArray> Seen;
+
+    void Polyline(const TPointArray&) override {}
+    void Polygon(const TPointArray& Points) override {
+        Seen.push_back(Points);
+        if (Seen.size() == 1) {
+            TRecordingCanvas Inner;
+            DrawRotatedRectAndBounds(Inner, {0, 0, 10, 10}, dmPolygon, 0, 0, 90, -500);
+            DrawRotatedRect(Inner, {0, 0, 10, 10}, dmPolygon, 0, 0, 90, -500);
+        }
+        Seen.push_back(Points);
+    }
+};
+
+TEST(RotatedRect, ACanvasDrawingAgainFromWithinKeepsItsPoints) {
+    const TPointArray Drawn{{110, 70}, {110, 20}, {10, 20}, {10, 70}, {110, 70}};
+    for (const bool Both : {true, false}) {
+        TNestingCanvas Canvas;
+        if (Both)
+            DrawRotatedRectAndBounds(Canvas, {10, 20, 110, 70}, dmPolygon, 0, 0, 180, -500);
+        else
+            DrawRotatedRect(Canvas, {10, 20, 110, 70}, dmPolygon, 0, 0, 180, -500);
+        EXPECT_EQ(Canvas.Seen, (std::vector<TPointArray>{Drawn, Drawn})) << (Both ? "with bounds" : "alone");
+    }
+}
+
 // Outcomes recorded from the code before the corners were turned once for
 // both and the sines and cosines of whole degrees came from a table: window
 // inputs, angles next to and beyond whole degrees, every error, the 32-bit
