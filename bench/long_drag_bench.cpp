@@ -18,7 +18,7 @@
 
 #include <unistd.h>
 
-#include "QuietHost.h"
+#include "BenchWindow.h"
 
 namespace {
 

@@ -50,5 +50,5 @@ int main(int argc, char* argv[]) {
     const rotate3d::TBounds& F = rotate3d::FormBounds;
     Window.setGeometry(F.Left, F.Top, F.Width, F.Height);
     Window.show();
-    return Application.exec();
+    return QApplication::exec();
 }

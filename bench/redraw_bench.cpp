@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "QuietHost.h"
+#include "BenchWindow.h"
 
 namespace {
 
@@ -23,9 +23,21 @@ void BM_RotatedRedraw(benchmark::State& State) {
 }
 BENCHMARK(BM_RotatedRedraw);
 
+// A turned rectangle seen from close by, one vertex a million pixels up: the
+// exact drawing of shapes far off the picture, fill and outline.
+void BM_FarPolygon(benchmark::State& State) {
+    TQtBitmap Bitmap(289, 289);
+    TCanvas& Canvas = Bitmap.Canvas();
+    Canvas.Brush = {clBlue, TBrushStyle::bsSolid};
+    const TPointArray Points{{579, -459}, {397822, -955975}, {72, 198}, {131, 101}, {579, -459}};
+    for (auto _ : State) Canvas.Polygon(Points);
+}
+BENCHMARK(BM_FarPolygon);
+
 // The floor: writing every pixel of the same buffer once.
 void BM_FillBuffer(benchmark::State& State) {
-    QImage Image(289, 289, QImage::Format_RGB32);
+    const TBounds Area = BoundsOf(TControl::PaintBox1);
+    QImage Image(Area.Width, Area.Height, QImage::Format_RGB32);
     int Value = 0;
     for (auto _ : State) {
         std::memset(Image.bits(), ++Value & 0xFF, Image.sizeInBytes());

@@ -37,8 +37,6 @@
 
 #include "Layout.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;

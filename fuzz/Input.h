@@ -65,7 +65,9 @@ inline long double FromBits(uint64_t M, uint16_t SE) {
     return V;
 }
 
-// Values where the geometry's conversions and checks change their answer.
+// Values where the geometry's conversions and checks change their answer,
+// grouped by line as the formatter would not keep them.
+// clang-format off
 inline constexpr long double Specials[] = {
     0.0L, -0.0L, 1.0L, -1.0L, 0.5L, -0.5L, 2.5L, -2.5L,
     LDBL_TRUE_MIN, -LDBL_TRUE_MIN, LDBL_MIN, LDBL_MAX, -LDBL_MAX, LDBL_MAX / 2, LDBL_MAX / 8,
@@ -76,6 +78,7 @@ inline constexpr long double Specials[] = {
     2147483647.5L, 2147483646.5L, -2147483648.5L, -2147483647.5L, 2147483648.0L, -2147483649.0L,
     1e-20L, 2.5e-20L, 1.5707963267948966192313216916397514L, 3.1415926535897932384626433832795029L,
     90, 180, 270, 360, -90, 1e19L, 1e30L, 1e4000L, -1e-4000L, 4096.5L, -4096.5L};
+// clang-format on
 
 template <class T>
 using Same = std::type_identity_t<T>;

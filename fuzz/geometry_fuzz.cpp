@@ -19,8 +19,10 @@
 #include <optional>
 #include <string>
 
+#include "ErrorMessages.h"
 #include "Input.h"
 #include "Reader.h"
+#include "RecordingCanvas.h"
 #include "iRotate.h"
 
 using namespace iRotate;
@@ -47,11 +49,17 @@ std::string Str(const TRect& R) {
            std::to_string(R.Bottom) + "}";
 }
 
+std::string Str(const TDrawCall& Call);
+
 template <class T>
 std::string Str(const std::vector<T>& Items) {
     std::string S = "[";
     for (const T& Item : Items) S += (S.size() > 1 ? ", " : "") + Str(Item);
     return S + "]";
+}
+
+std::string Str(const TDrawCall& Call) {
+    return (Call.Mode == dmPolyline ? "polyline " : "polygon ") + Str(Call.Points);
 }
 
 std::string Describe(const TInput& In) {
@@ -72,17 +80,15 @@ std::string Describe(const TInput& In) {
 
 // ---- Outcomes ---------------------------------------------------------------
 
-const char* const Messages[] = {"Integer overflow", "Range check error", "Floating point division by zero",
-                                "Floating point overflow", "Invalid floating point operation"};
-const char* const Overflow = Messages[3];
-
+// Outcomes hold the list's own pointers, so that they compare as pointers.
 const char* Known(const char* Message) {
-    for (const char* M : Messages)
-        if (std::strcmp(M, Message) == 0) return M;
+    for (const std::string_view M : rotate3d::ErrorMessages)
+        if (M == Message) return M.data();
     Fail("an error with a message of its own", Message);
 }
+const char* const Overflow = Known("Floating point overflow");
 
-// A value, or the message of the error that stopped it (one of Messages).
+// A value, or the message of the error that stopped it (one of the five).
 template <class T>
 struct TOutcome {
     std::optional<T> Value;
@@ -321,11 +327,11 @@ void CheckRotation(const TInput& In, int Axis, const TPoint3D& P, const TPoint3D
 
     if (In.Nice) {
         // Against the library's sine and cosine: the formulas, not the last bits.
-        const long double S = std::sin(Theta), Co = std::cos(Theta);
+        const long double Sin = std::sin(Theta), Cos = std::cos(Theta);
         TPoint3D W = D;
-        if (Axis == 0) W = {D.X, D.Y * Co - D.Z * S, D.Y * S + D.Z * Co};
-        if (Axis == 1) W = {D.X * Co + D.Z * S, D.Y, -D.X * S + D.Z * Co};
-        if (Axis == 2) W = {D.X * Co - D.Y * S, D.X * S + D.Y * Co, D.Z};
+        if (Axis == 0) W = {D.X, D.Y * Cos - D.Z * Sin, D.Y * Sin + D.Z * Cos};
+        if (Axis == 1) W = {D.X * Cos + D.Z * Sin, D.Y, -D.X * Sin + D.Z * Cos};
+        if (Axis == 2) W = {D.X * Cos - D.Y * Sin, D.X * Sin + D.Y * Cos, D.Z};
         W = {W.X + C.X, W.Y + C.Y, W.Z + C.Z};
         // The hardware reduces the angle with a 66-bit pi: about 1e-17 off
         // at a thousand radians.
@@ -356,30 +362,13 @@ void CheckPerspective(const TInput& In, const TPoint3D& P, const TPoint3D& Eye) 
 
 // ---- Drawing ----------------------------------------------------------------
 
-struct TDrawCall {
-    uint8_t Mode;
-    TPointArray Points;
-    friend bool operator==(const TDrawCall&, const TDrawCall&) = default;
-};
-
-std::string Str(const TDrawCall& Call) {
-    return (Call.Mode == dmPolyline ? "polyline " : "polygon ") + Str(Call.Points);
-}
-
-class TRecorder : public TPolyCanvas {
-public:
-    std::vector<TDrawCall> Calls;
-    void Polyline(const TPointArray& Points) override { Calls.push_back({dmPolyline, Points}); }
-    void Polygon(const TPointArray& Points) override { Calls.push_back({dmPolygon, Points}); }
-};
-
 using TDrawn = std::vector<TDrawCall>;
 
 // Draws on a fresh canvas; a drawing that fails must leave the canvas untouched.
 template <class F>
 TOutcome<TDrawn> Draw(const char* What, F&& Fn) {
     return Call(What, [&] {
-        TRecorder Canvas;
+        TRecordingCanvas Canvas;
         try {
             Fn(Canvas);
         } catch (...) {
@@ -396,17 +385,17 @@ TDrawn DrawnByMode(const TPoint3DArray& Points, uint8_t Mode) {
     TPointArray Pixels;
     for (const TPoint3D& P : Points) Pixels.push_back(Point3DToPoint(P));
     if (Mode > dmPolygon) throw ERangeError();
-    return {{Mode, Pixels}};
+    return {{static_cast<TDrawMode>(Mode), Pixels}};
 }
 
 void CheckDrawing(const TInput& In) {
-    ExpectSame("DrawPolyline", Draw("DrawPolyline", [&](TRecorder& C) { DrawPolyline(C, In.Points); }),
+    ExpectSame("DrawPolyline", Draw("DrawPolyline", [&](TRecordingCanvas& C) { DrawPolyline(C, In.Points); }),
                TOutcome<TDrawn>{TDrawn{{dmPolyline, In.Points}}, nullptr});
-    ExpectSame("DrawPolygon", Draw("DrawPolygon", [&](TRecorder& C) { DrawPolygon(C, In.Points); }),
+    ExpectSame("DrawPolygon", Draw("DrawPolygon", [&](TRecordingCanvas& C) { DrawPolygon(C, In.Points); }),
                TOutcome<TDrawn>{TDrawn{{dmPolygon, In.Points}}, nullptr});
     const auto Mode = static_cast<TDrawMode>(In.Mode);
     ExpectSame("DrawPoint3DArray",
-               Draw("DrawPoint3DArray", [&](TRecorder& C) { DrawPoint3DArray(C, In.Points3D, Mode); }),
+               Draw("DrawPoint3DArray", [&](TRecordingCanvas& C) { DrawPoint3DArray(C, In.Points3D, Mode); }),
                Call("reference", [&] { return DrawnByMode(In.Points3D, In.Mode); }));
 }
 
@@ -484,7 +473,7 @@ void CheckRotatedRect(const TInput& In) {
     const auto Mode = static_cast<TDrawMode>(In.Mode);
 
     const TOutcome<TDrawn> Drawn =
-        Draw("DrawRotatedRect", [&](TRecorder& C) { DrawRotatedRect(C, R, Mode, A[0], A[1], A[2], D); });
+        Draw("DrawRotatedRect", [&](TRecordingCanvas& C) { DrawRotatedRect(C, R, Mode, A[0], A[1], A[2], D); });
     ExpectSame("DrawRotatedRect against the single-point forms", Drawn,
                Call("reference", [&] { return DrawnByMode(Outline(R, A, D, true, true), In.Mode); }));
 

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "Application.h"
+#include "LowerCase.h"
 #include "PaintBox.h"
 #include "Panel.h"
 #include "TrackedBitmap.h"
@@ -68,7 +69,7 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     TrackBar_->setTickPosition(QSlider::TicksBothSides);
     TrackBar_->setFocusPolicy(Qt::StrongFocus);
     // Only now, so setting the start position raised no change.
-    connect(TrackBar_, &QSlider::valueChanged, this, [this] { Guarded([this] { Form_.TrackBar1Change(); }); });
+    TrackBar_->ConnectChange([this] { Guarded([this] { Form_.TrackBar1Change(); }); });
     TrackBar_->setFocus();
 
     Guarded([this] { Form_.FormCreate(); });
@@ -235,7 +236,7 @@ void TMainWindow::Confine(const TRect& Rect) { CursorClip_.Confine(Rect); }
 void TMainWindow::FreeCursor() { CursorClip_.Release(); }
 
 void TMainWindow::ShowErrorBox(const std::string& Text) {
-    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_)),
+    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_, LowerCase)),
                     QString::fromStdString(Text), QMessageBox::Ok, this);
     Reported_ = Routing_;
     Box.exec();

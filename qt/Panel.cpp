@@ -3,9 +3,11 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+#include <utility>
+
 namespace rotate3d {
 
-TPanel::TPanel(const QString& Caption, QWidget* Parent) : QWidget(Parent), Caption_(Caption) {
+TPanel::TPanel(QString Caption, QWidget* Parent) : QWidget(Parent), Caption_(std::move(Caption)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
 }

@@ -9,7 +9,7 @@ namespace rotate3d {
 
 class TPanel final : public QWidget {
 public:
-    TPanel(const QString& Caption, QWidget* Parent);
+    TPanel(QString Caption, QWidget* Parent);
 
     QString Caption() const { return Caption_; }
 

@@ -23,10 +23,14 @@ public:
 private:
     // Fills the part of [Left, Right) x [Top, Bottom) that lies on the image
     // with Brush; coordinates may be anywhere in the 32-bit range.
-    void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, const QBrush& Brush);
+    void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, const QBrush& Pattern);
     // The same with one opaque colour.
     void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Color);
     QBrush CurrentBrush() const;
+    // For shapes with a vertex far off the picture, what Qt would draw had
+    // its arithmetic no limit: the fill, and the pen along A-B.
+    void FillExactly(const TPointArray& Points);
+    void PenExactly(TPoint A, TPoint B);
 
     QImage& Image_;
     // The pixels the painter paints on, taken before it starts.

@@ -7,6 +7,18 @@ namespace rotate3d {
 
 TTrackBar::TTrackBar(QWidget* Parent) : QSlider(Qt::Horizontal, Parent) {}
 
+void TTrackBar::ConnectChange(std::function<void()> Change) {
+    Change_ = std::move(Change);
+    connect(this, &QAbstractSlider::actionTriggered, this, [this] {
+        // Qt applies the action's value only after this signal; the handler reads it.
+        setValue(sliderPosition());
+        Change_();
+    });
+    connect(this, &QAbstractSlider::sliderReleased, this, [this] {
+        if (!Ending_) Change_();
+    });
+}
+
 // Up and Page Up move towards the minimum on a horizontal track bar, as Left
 // does; Qt moves them towards the maximum.
 void TTrackBar::keyPressEvent(QKeyEvent* Event) {
@@ -24,10 +36,14 @@ void TTrackBar::keyPressEvent(QKeyEvent* Event) {
     Event->setAccepted(Swapped.isAccepted());
 }
 
-// A press on the groove pages once, and only then starts its repeat: an
-// error in that first page is reported while QSlider is still in here, so the
-// press is ended after it returns.
+// A track bar has no use for the other buttons; Qt's style would have the
+// middle one put the thumb where it is pressed. Only a press makes QSlider
+// move, so their moves and releases may go on to it.
 void TTrackBar::mousePressEvent(QMouseEvent* Event) {
+    if (Event->button() != Qt::LeftButton) return;
+    // A press on the groove pages once, and only then starts its repeat: an
+    // error in that first page is reported while QSlider is still in here, so
+    // the press is ended after it returns.
     Pressing_ = true;
     CancelledInPress_ = false;
     QSlider::mousePressEvent(Event);
@@ -47,7 +63,9 @@ void TTrackBar::EndPress() {
     const QPointF Centre = QRectF(rect()).center();
     QMouseEvent Release(QEvent::MouseButtonRelease, Centre, mapToGlobal(Centre), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
+    Ending_ = true;
     QSlider::mouseReleaseEvent(&Release);
+    Ending_ = false;
 }
 
 }  // namespace rotate3d

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 #include "MainWindow.h"
 
@@ -7,7 +9,12 @@ int main(int argc, char* argv[]) {
     // window with less work between the event queue's thread and this one.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     QApplication Application(argc, argv);
+    // What window managers and task bars show, and the desktop entry they match the window to.
+    QIcon Icon;
+    for (const QString& Name : QDir(":/icons").entryList()) Icon.addFile(":/icons/" + Name);
+    QApplication::setWindowIcon(Icon);
+    QGuiApplication::setDesktopFileName(ROTATE3D_APP_ID);
     rotate3d::TMainWindow Form1;
     Form1.show();
-    return Application.exec();
+    return QApplication::exec();
 }

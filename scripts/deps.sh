@@ -23,8 +23,13 @@ packages=(
   # ClipCursor does nothing), a face with MS P Gothic's metrics, and the face
   # Wine draws its own boxes in where present, so they look alike everywhere
   wine wine32:i386 libxi6:i386 fonts-wine fonts-horai-umefont fonts-liberation
+  # the icon's PNGs (from its SVG) and the Windows .ico; the Debian package
+  # (dpkg-shlibdeps, file) and its checks; unzip for the Windows zip's test
+  librsvg2-bin icoutils dpkg-dev file desktop-file-utils appstream lintian unzip
   # the geometry's fuzzer: clang with libFuzzer and the sanitizers' runtimes
   clang-14 libclang-rt-14-dev
+  # the lint step: the formatter, and clang-tidy with its parallel runner
+  clang-format-14 clang-tidy-14
 )
 
 missing=()

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, once optimised (-O2).
+# Installs what is missing, checks the style, then builds and runs every
+# test: once under AddressSanitizer and UndefinedBehaviorSanitizer, once
+# optimised (-O2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh
+
+# clang-format and clang-tidy (.clang-format, .clang-tidy); either failing
+# fails the run.
+scripts/lint.sh
 
 # The 32-bit Windows program (mingw-w64) and its tests under Wine, in an X
 # server of their own. First, since the native tree's Wine tests run its exe.

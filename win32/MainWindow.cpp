@@ -6,6 +6,7 @@
 
 #include "Application.h"
 #include "GdiBitmap.h"
+#include "Resources.h"
 #include "WideText.h"
 #include "WindowProc.h"
 
@@ -32,7 +33,7 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
       Font_(Options_.FontFace) {
     if (!Options_.ErrorBox) Options_.ErrorBox = ShowMessageBox;
     RegisterObjectClass<TMainWindow>(Instance, ClassName, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
-                                     LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));  // IDI_APPLICATION
+                                     LoadIconW(Instance, MAKEINTRESOURCEW(IDI_ROTATE3D)));
     // The outer size binds: the client area is what frame and caption leave.
     CreateWindowExW(0, ClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, FormBounds.Left, FormBounds.Top,
                     FormBounds.Width, FormBounds.Height, nullptr, nullptr, Instance, this);
@@ -312,7 +313,7 @@ void TMainWindow::CancelCapture() {
 }
 
 void TMainWindow::ShowErrorBox(const std::string& Text) {
-    Options_.ErrorBox(Handle_, Widen(ApplicationTitle(ExecutablePath_)), Widen(Text));
+    Options_.ErrorBox(Handle_, Widen(ApplicationTitle(ExecutablePath_, LowerCase)), Widen(Text));
 }
 
 void TMainWindow::Confine(const TRect& Rect) {

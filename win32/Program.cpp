@@ -29,7 +29,7 @@ int RunProgram(HINSTANCE Instance, int CmdShow) {
     } catch (const std::exception& Error) {
         // The window could not be made: nothing to go on with.
         MessageBoxW(nullptr, Widen(ErrorReportText(Error.what())).c_str(),
-                    Widen(ApplicationTitle(ModulePath())).c_str(), MB_ICONSTOP | MB_OK);
+                    Widen(ApplicationTitle(ModulePath(), LowerCase)).c_str(), MB_ICONSTOP | MB_OK);
         return 1;
     }
 }

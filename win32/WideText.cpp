@@ -22,6 +22,12 @@ std::string Narrow(std::wstring_view Utf16) {
     return Utf8;
 }
 
+std::string LowerCase(std::string_view Utf8) {
+    std::wstring Wide = Widen(Utf8);
+    CharLowerBuffW(Wide.data(), static_cast<DWORD>(Wide.size()));
+    return Narrow(Wide);
+}
+
 std::string ModulePath() {
     // The path may be longer than MAX_PATH; a full buffer means it was cut.
     std::wstring Path(MAX_PATH, L'\0');

@@ -1,6 +1,13 @@
 // iRotate: turning a flat rectangle in 3D about its centre and projecting it
 // in perspective. Plain value records, growable arrays and free functions;
 // nothing here keeps state between calls, and nothing depends on a toolkit.
+//
+// Use: #include "iRotate.h" (C++20, x86: long double must be the x87 format).
+// CMake: find_package(iRotate CONFIG REQUIRED), link iRotate::iRotate;
+// pkg-config: pkg-config --cflags --libs iRotate.
+// Errors are exceptions derived from iRotate::EError, one class per message
+// (EIntOverflow, ERangeError, EZeroDivide, EOverflow, EInvalidOp); what() is
+// the message. A call that throws has drawn nothing and returns nothing.
 #pragma once
 
 #include <array>

@@ -19,8 +19,6 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
-extern char** environ;
-
 namespace e2e {
 
 namespace {
@@ -42,6 +40,7 @@ std::vector<std::string> Environment(const std::vector<std::string>& Extra) {
 
 std::vector<char*> CStrings(std::vector<std::string>& Strings) {
     std::vector<char*> Result;
+    Result.reserve(Strings.size() + 1);
     for (std::string& S : Strings) Result.push_back(S.data());
     Result.push_back(nullptr);
     return Result;
@@ -298,6 +297,35 @@ bool CloseWindow(const std::string& Display, const std::string& Window) {
     }
     xcb_disconnect(C);
     return Sent;
+}
+
+std::vector<QImage> WindowIcons(const std::string& Display, const std::string& Window) {
+    std::vector<QImage> Icons;
+    xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
+    if (!xcb_connection_has_error(C)) {
+        const xcb_atom_t Icon = Atom(C, "_NET_WM_ICON");
+        // Width, height, then that many 32-bit ARGB pixels, for each icon in turn.
+        xcb_get_property_reply_t* Reply = xcb_get_property_reply(
+            C, xcb_get_property(C, 0, static_cast<xcb_window_t>(std::stoul(Window)), Icon, XCB_ATOM_CARDINAL, 0,
+                                UINT32_MAX / 4),
+            nullptr);
+        if (Reply && Reply->format == 32) {
+            const auto* V = static_cast<const uint32_t*>(xcb_get_property_value(Reply));
+            const size_t N = static_cast<size_t>(xcb_get_property_value_length(Reply)) / 4;
+            for (size_t I = 0; I + 2 <= N;) {
+                const uint32_t W = V[I], H = V[I + 1];
+                I += 2;
+                if (W == 0 || H == 0 || W > 1024 || H > 1024 || N - I < size_t{W} * H) break;
+                QImage Image(static_cast<int>(W), static_cast<int>(H), QImage::Format_ARGB32);
+                for (uint32_t Y = 0; Y < H; ++Y)
+                    for (uint32_t X = 0; X < W; ++X) Image.setPixel(static_cast<int>(X), static_cast<int>(Y), V[I++]);
+                Icons.push_back(Image);
+            }
+        }
+        std::free(Reply);
+    }
+    xcb_disconnect(C);
+    return Icons;
 }
 
 // ---- Screenshots ----------------------------------------------------------------

@@ -108,6 +108,10 @@ private:
 // (WM_DELETE_WINDOW); xdotool has no such command. False if it could not be sent.
 bool CloseWindow(const std::string& Display, const std::string& Window);
 
+// The icons a window offers window managers and task bars (_NET_WM_ICON), as
+// ARGB images; none when it offers none.
+std::vector<QImage> WindowIcons(const std::string& Display, const std::string& Window);
+
 // A screenshot of a screen rectangle, addressed in screen coordinates.
 class TShot {
 public:

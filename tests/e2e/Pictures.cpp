@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Hatch.h"
+#include "RecordingCanvas.h"
+
 namespace e2e {
 
 namespace {
@@ -68,13 +71,6 @@ bool InPolygon(double PX, double PY, const TPointArray& P) {
     return In;
 }
 
-class TRecorder final : public iRotate::TPolyCanvas {
-public:
-    TPointArray Points;
-    void Polyline(const TPointArray& P) override { Points = P; }
-    void Polygon(const TPointArray& P) override { Points = P; }
-};
-
 // Edge pixels may land half a pixel either way depending on the rasteriser.
 constexpr double EdgeBand = 1.5;
 
@@ -104,6 +100,42 @@ std::string CheckWhite(const QImage& Area) {
     return Report.Result();
 }
 
+std::string CheckSameIcon(const QImage& Shown, const QImage& File) {
+    if (Shown.size() != File.size())
+        return "the icon is " + std::to_string(Shown.width()) + "x" + std::to_string(Shown.height()) + ", want " +
+               std::to_string(File.width()) + "x" + std::to_string(File.height());
+    const QImage A = Shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage B = File.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    TReport Report;
+    for (int Y = 0; Y < A.height(); ++Y)
+        for (int X = 0; X < A.width(); ++X) {
+            const QRgb P = A.pixel(X, Y), Q = B.pixel(X, Y);
+            const bool Near = std::abs(qAlpha(P) - qAlpha(Q)) <= 2 && std::abs(qRed(P) - qRed(Q)) <= 2 &&
+                              std::abs(qGreen(P) - qGreen(Q)) <= 2 && std::abs(qBlue(P) - qBlue(Q)) <= 2;
+            if (!Near) Report.Bad(X, Y, P, Hex(Q).c_str());  // AARRGGBB
+        }
+    return Report.Result();
+}
+
+std::string CheckWindowIcons(const std::vector<QImage>& Icons, const std::vector<int>& Sizes,
+                             const std::function<std::string(int)>& FileOf) {
+    std::string Result;
+    for (int Size : Sizes)
+        if (std::none_of(Icons.begin(), Icons.end(), [&](const QImage& I) { return I.width() == Size; }))
+            Result += "no " + std::to_string(Size) + "x" + std::to_string(Size) + " icon offered\n";
+    for (const QImage& I : Icons) {
+        const std::string Path = FileOf(I.width());
+        const QImage File(QString::fromStdString(Path));
+        const std::string Error = File.isNull() ? "no such icon file" : CheckSameIcon(I, File);
+        if (Error.empty()) continue;
+        Result += "the " + std::to_string(I.width()) + " icon against ";
+        Result += Path;
+        Result += ": ";
+        Result += Error;
+    }
+    return Result;
+}
+
 std::string CheckDraggedRect(const QImage& Area, TPoint A, TPoint B, TFill Fill, std::optional<TRect> Ignore) {
     const int L = std::min(A.X, B.X), R = std::max(A.X, B.X), T = std::min(A.Y, B.Y), Bt = std::max(A.Y, B.Y);
     TReport Report;
@@ -115,7 +147,7 @@ std::string CheckDraggedRect(const QImage& Area, TPoint A, TPoint B, TFill Fill,
             if (OnBorder(X, Y, L, T, R, Bt)) {
                 if (C != Black) Report.Bad(X, Y, C, "black (outline)");
             } else if (X > L && X < R - 1 && Y > T && Y < Bt - 1) {
-                if (Fill == TFill::White && C != White) Report.Bad(X, Y, C, "white (inside)");
+                if (Fill == TFill::Plain && C != White) Report.Bad(X, Y, C, "white (inside)");
                 if (Fill == TFill::Hatch && C != White && C != Black) Report.Bad(X, Y, C, "black or white (hatch)");
                 (C == Black ? InsideBlack : InsideWhite)++;
             } else if (C != White) {
@@ -125,17 +157,29 @@ std::string CheckDraggedRect(const QImage& Area, TPoint A, TPoint B, TFill Fill,
     if (Fill == TFill::Hatch && (InsideBlack == 0 || InsideWhite == 0))
         Report.Note("hatch: " + std::to_string(InsideBlack) + " black and " + std::to_string(InsideWhite) +
                     " white pixels inside, want some of each");
+    // Where nothing inside is ignored, the hatch's direction as well.
+    const int IL = std::max(L + 1, 0), IT = std::max(T + 1, 0);
+    const int IR = std::min(R - 1, Area.width()), IB = std::min(Bt - 1, Area.height());
+    const bool Hidden = Ignore && Ignore->Left < IR && IL < Ignore->Right && Ignore->Top < IB && IT < Ignore->Bottom;
+    if (Fill == TFill::Hatch && !Hidden) {
+        const auto IsBlack = [&](int X, int Y) { return Pixel(Area, X, Y) == Black; };
+        if (const std::string Fault = rotate3d::DiagonalCrossHatchFault(IsBlack, IL, IT, IR, IB); !Fault.empty())
+            Report.Note("hatch: " + Fault);
+    }
     return Report.Result();
 }
 
 TExpectedTurn Expect(const TTurned& T) {
-    TRecorder Recorder;
-    iRotate::DrawRotatedRect(Recorder, T.Rect, iRotate::dmPolygon, T.AX, T.AY, T.AZ, T.Distance);
-    return {Recorder.Points, iRotate::RotatedRectBoundsDeg(T.Rect, T.AX, T.AY, T.AZ, T.Distance)};
+    TRecordingCanvas Canvas;
+    iRotate::DrawRotatedRect(Canvas, T.Rect, iRotate::dmPolygon, T.AX, T.AY, T.AZ, T.Distance);
+    return {Canvas.Calls.at(0).Points, iRotate::RotatedRectBoundsDeg(T.Rect, T.AX, T.AY, T.AZ, T.Distance)};
 }
 
 std::string CheckTurned(const QImage& Area, const TTurned& T, std::optional<TRect> Ignore) {
-    const TExpectedTurn E = Expect(T);
+    return CheckTurned(Area, Expect(T), Ignore);
+}
+
+std::string CheckTurned(const QImage& Area, const TExpectedTurn& E, std::optional<TRect> Ignore) {
     const TRect& F = E.Bounds;
     const bool Framed = F.Left < F.Right && F.Top < F.Bottom;
     TReport Report;

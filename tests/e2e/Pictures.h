@@ -3,8 +3,10 @@
 // first mismatches with their positions and colours.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QImage>
 
@@ -30,9 +32,18 @@ int CountRed(const QImage& Image);
 // (black and white pixels only, some of each).
 // Pixels inside Ignore (drawing-area coordinates, e.g. under another window)
 // are not looked at.
-enum class TFill { White, Hatch };
+enum class TFill { Plain, Hatch };
 std::string CheckDraggedRect(const QImage& Area, iRotate::TPoint A, iRotate::TPoint B, TFill Fill,
                              std::optional<iRotate::TRect> Ignore = std::nullopt);
+
+// Shown against the icon file it should be, pixel by pixel (premultiplied,
+// each channel within 2: a platform may round its alpha).
+std::string CheckSameIcon(const QImage& Shown, const QImage& File);
+
+// A window's icons (WindowIcons) against the program's icon files: each of
+// Sizes is offered, and each icon offered is the file of its size, FileOf(size).
+std::string CheckWindowIcons(const std::vector<QImage>& Icons, const std::vector<int>& Sizes,
+                             const std::function<std::string(int)>& FileOf);
 
 // The turned rectangle as the geometry computes it for these angles and distance.
 struct TTurned {
@@ -52,5 +63,7 @@ TExpectedTurn Expect(const TTurned& T);
 // polygon's edges may be black, blue or white (the rasteriser's edge pixels
 // are its own), but the pen must show along each edge. Ignore as above.
 std::string CheckTurned(const QImage& Area, const TTurned& T, std::optional<iRotate::TRect> Ignore = std::nullopt);
+// The same against vertices and bounds given as they are.
+std::string CheckTurned(const QImage& Area, const TExpectedTurn& E, std::optional<iRotate::TRect> Ignore = std::nullopt);
 
 }  // namespace e2e

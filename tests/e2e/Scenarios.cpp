@@ -37,6 +37,13 @@ TEST_F(Rotate3d, StartsAtItsPlaceWithCaptionAndWhiteDrawingArea) {
               << ") in the window, font " << TextHeight_ << " pixels high\n";
 }
 
+// Window managers and task bars show the program's own icon: each one its
+// window offers is the PNG made from the icon's SVG at that size.
+TEST_F(Rotate3d, OffersItsOwnIconToWindowManagers) {
+    const auto FileOf = [](int Size) { return ROTATE3D_ICON_DIR "/" + std::to_string(Size) + ".png"; };
+    EXPECT_EQ(CheckWindowIcons(WindowIcons(Server_->Display(), Main_), Front_->IconSizes(), FileOf), "");
+}
+
 // Closing the main window (a window manager's close request) ends the message
 // loop and the program with status 0; under the sanitizers a leak would show
 // in that status.
@@ -71,7 +78,7 @@ TEST_P(Selection, RubberBandWhileHeldThenOutline) {
     MoveTo(TControl::PaintBox1, C.To);
     ASSERT_TRUE(WaitForOutline("held", C.From, C.To, TFill::Hatch));
     Xdo_->Up(1);
-    ASSERT_TRUE(WaitForOutline("released", C.From, C.To, TFill::White));
+    ASSERT_TRUE(WaitForOutline("released", C.From, C.To, TFill::Plain));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, Selection,
@@ -175,6 +182,19 @@ TEST_F(Rotate3d, SliderDuringAPanelDragShowsTheStoredAnglesUntilTheNextMove) {
     Xdo_->Up(1);
 }
 
+// The other scenarios expect what the geometry library computes, so they
+// would agree with a fault in it. This picture's corners were worked by hand:
+// (93.837, 63.176) (7.522, 150.333) (197.129, 205.767) (264.281, 89.238).
+TEST_F(Rotate3d, TurnedAboutAllThreeAxesShowsTheCornersWorkedByHand) {
+    const TRect R{30, 40, 240, 200};
+    SelectRect(R);
+    Drag(TControl::Panel1, {60, 60}, {75, 50});
+    Drag(TControl::Panel2, {60, 60}, {60, 64});
+    // 45 degrees about X, -30 about Y, 12 about Z, at distance -500.
+    const TExpectedTurn Worked{{{94, 63}, {8, 150}, {197, 206}, {264, 89}, {94, 63}}, {7, 63, 265, 206}};
+    ASSERT_TRUE(WaitForTurn("turned", Worked));
+}
+
 // ---- Distance slider ------------------------------------------------------------
 
 // A rectangle turned by 3 degrees about X: near distance 0 every step of the
@@ -205,6 +225,52 @@ TEST_F(Rotate3d, KeysStepTheDistanceAndRedraw) {
         Keys(S.Key);
         ASSERT_TRUE(WaitForTurn(std::string(S.Key) + "_to_" + std::to_string(S.Distance), Turn(S.Distance)));
     }
+}
+
+// At either end of the range every key that would go further redraws, and so
+// does a click on the channel: the rectangle just dragged out, a plain
+// outline, then shows as the rotated redraw draws it.
+TEST_F(Rotate3d, SliderAtEitherEndRedrawsOnEveryKeyAndChannelClick) {
+    const TRect R{60, 70, 200, 190};
+    const struct {
+        const char* Key;  // the one that goes there
+        int End, Paged;   // the position there, and one page in from it
+        std::vector<const char*> Further;
+    } Ends[] = {{"Home", -1000, -998, {"Home", "Left", "Up", "Page_Up"}},
+                {"End", 1000, 998, {"End", "Right", "Down", "Page_Down"}}};
+    for (const auto& E : Ends) {
+        Keys(E.Key);
+        for (const char* K : E.Further) {
+            const std::string Name = std::string(E.Key) + "_" + K;
+            SelectRect(R, Name + "_rect");
+            Keys(K);
+            ASSERT_TRUE(WaitForTurn(Name, {R, 0, 0, 0, E.End})) << "no redraw";
+        }
+        const std::string Name = std::string(E.Key) + "_click";
+        SelectRect(R, Name + "_rect");
+        MoveTo(TControl::TrackBar1, {60, 16});
+        Xdo_->Down(1);
+        Xdo_->Up(1);
+        ASSERT_TRUE(WaitForTurn(Name, {R, 0, 0, 0, E.Paged})) << "no redraw";
+    }
+}
+
+// The middle and right buttons do nothing on the slider's channel: the next
+// key steps from where the slider was.
+TEST_F(Rotate3d, MiddleAndRightClicksOnTheSliderDoNothing) {
+    const auto Turn = [](int D) { return TTurned{SliderRect, 3, 0, 0, D}; };
+    Keys("End");
+    Keys("Left", 990);
+    SelectRect(SliderRect);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", Turn(10)));
+    for (int Button : {2, 3}) {
+        MoveTo(TControl::TrackBar1, {100, 16});  // far right of the thumb
+        Xdo_->Down(Button);
+        Xdo_->Up(Button);
+    }
+    Keys("Right");
+    ASSERT_TRUE(WaitForTurn("right", Turn(11)));
 }
 
 // Moving the slider before any rectangle has been dragged out turns the
@@ -269,6 +335,28 @@ TEST_F(Rotate3d, StepToZeroWithATurnAboutXReportsAndGoesOn) {
     ASSERT_TRUE(WaitForTurn("after_ok_slider", {R2, 0, 0, 0, 1}));
 }
 
+// With a turn about X, every key press that brings the slider to 0 again
+// reports again; one that leaves 0 draws.
+TEST_F(Rotate3d, AtZeroEachFurtherKeyPressReportsAgain) {
+    SelectRect(ErrorRect);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
+    Keys("Right", 500);
+    for (int Round = 1; Round <= 3; ++Round) {
+        const std::string Box = WaitForBox();
+        ASSERT_FALSE(Box.empty()) << "no error box at 0, round " << Round;
+        ASSERT_TRUE(Answer(Box));
+        for (std::string More = WaitForBox(1s); !More.empty(); More = WaitForBox(1s)) ASSERT_TRUE(Answer(More));
+        Keys("Left");
+        ASSERT_TRUE(WaitForTurn("minus1_" + std::to_string(Round), {ErrorRect, 3, 0, 0, -1}));
+        ASSERT_EQ(Boxes(), std::vector<std::string>{});
+        Keys("Right");
+    }
+    const std::string Last = WaitForBox();
+    ASSERT_FALSE(Last.empty()) << "no error box at 0 the last time";
+    ASSERT_TRUE(Answer(Last));
+}
+
 // An error while the left button drags out a rectangle (the slider, which
 // keeps the keyboard focus, steps to 0 with a turn about X stored): the drag
 // first ends as if released at (-1, -1), drawn before the box comes up; the
@@ -296,7 +384,7 @@ TEST_F(Rotate3d, ErrorDuringARectangleDragEndsItAtMinusOne) {
     const TRect UnderBox{B.X - O.X, B.Y - O.Y, B.X - O.X + B.Width, B.Y - O.Y + B.Height};
     ASSERT_GT(UnderBox.Left, Press.X) << "the outline to look at is under the box";
     EXPECT_TRUE(WaitForArea("box_up", [&](const QImage& I) {
-        return CheckDraggedRect(I, Press, {-1, -1}, TFill::White, UnderBox);
+        return CheckDraggedRect(I, Press, {-1, -1}, TFill::Plain, UnderBox);
     }));
     ASSERT_TRUE(Answer(Box));
 
@@ -346,7 +434,7 @@ std::string FailInPanelDrag(TSession& S) {
     S.MoveTo(TControl::Panel1, {60, 60});
     S.Xdo_->Down(1);
     S.MoveTo(TControl::Panel1, {65, 60});
-    const std::string Box = S.WaitForBox();
+    std::string Box = S.WaitForBox();
     S.ScreenshotAll("error_box");
     return Box;
 }
@@ -416,7 +504,7 @@ TEST_P(NoCapture, DragOutlivesAReleaseOutsideTheDrawingArea) {
     MoveTo(TControl::PaintBox1, {150, Bounds(TControl::PaintBox1).Height + 3});
     // Nothing to wait for when nothing may happen: give the program a moment.
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(CheckDraggedRect(Area("moved_out"), {R.Left, R.Top}, {R.Right, R.Bottom}, TFill::White), "")
+    EXPECT_EQ(CheckDraggedRect(Area("moved_out"), {R.Left, R.Top}, {R.Right, R.Bottom}, TFill::Plain), "")
         << "a move outside reached the drawing area";
     Xdo_->Up(GetParam().Button);
 

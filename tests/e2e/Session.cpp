@@ -29,7 +29,7 @@ bool WhiteAt(const QImage& I, int X, int Y) {
 
 std::string TestDir() {
     const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string Dir = ShotsDir() + "/" + Sanitised(std::string(Info->test_suite_name()) + "." + Info->name());
+    std::string Dir = ShotsDir() + "/" + Sanitised(std::string(Info->test_suite_name()) + "." + Info->name());
     std::filesystem::create_directories(Dir);
     return Dir;
 }
@@ -202,6 +202,10 @@ QImage TSession::Area(const std::string& Name) {
     return WaitForArea(Name, [=](const QImage& I) { return CheckTurned(I, T); });
 }
 
+::testing::AssertionResult TSession::WaitForTurn(const std::string& Name, const TExpectedTurn& E) {
+    return WaitForArea(Name, [=](const QImage& I) { return CheckTurned(I, E); });
+}
+
 void TSession::SelectRect(const TRect& R, const std::string& Name) {
     Drag(TControl::PaintBox1, {R.Left, R.Top}, {R.Right, R.Bottom});
     ASSERT_TRUE(WaitForOutline(Name, {R.Left, R.Top}, {R.Right, R.Bottom}));
@@ -229,7 +233,7 @@ std::string TSession::WaitForBox(Clock::duration Timeout) {
     return "";
 }
 
-::testing::AssertionResult TSession::Answer(const std::string& Box) {
+::testing::AssertionResult TSession::Answer(const std::string& Box) const {
     Xdo_->Focus(Box);
     Xdo_->Key("Return");
     const auto Deadline = Clock::now() + WaitTimeout;
@@ -245,7 +249,7 @@ void TSession::ScreenshotAll(const std::string& Name) const {
     Screenshot(Server_->Display(), Dir_ + "/" + Name + ".png", 0, 0, 1280 * Scale_, 1024 * Scale_);
 }
 
-bool TSession::PointerReaches(int X, int Y) {
+bool TSession::PointerReaches(int X, int Y) const {
     const auto Deadline = Clock::now() + WaitTimeout;
     for (;;) {
         Xdo_->MoveTo(X, Y);

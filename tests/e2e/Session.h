@@ -32,6 +32,8 @@ public:
     // Resizes the main window to an outer size of Width x Height as its user
     // would; without a window manager, by asking the X server.
     virtual void Resize(const TSession& Session, int Width, int Height) const;
+    // The sizes of icon its window must offer window managers.
+    virtual std::vector<int> IconSizes() const { return {16, 32, 48, 64, 128, 256}; }
     // The messages of the error boxes shown so far, as the program's output
     // (LogPath) tells them; none where the front end does not say.
     virtual std::optional<std::vector<std::string>> BoxMessages(const std::string& Log) const {
@@ -75,8 +77,9 @@ public:
     ::testing::AssertionResult WaitForArea(const std::string& Name,
                                            const std::function<std::string(const QImage&)>& Check);
     ::testing::AssertionResult WaitForOutline(const std::string& Name, iRotate::TPoint A, iRotate::TPoint B,
-                                              TFill Fill = TFill::White);
+                                              TFill Fill = TFill::Plain);
     ::testing::AssertionResult WaitForTurn(const std::string& Name, const TTurned& T);
+    ::testing::AssertionResult WaitForTurn(const std::string& Name, const TExpectedTurn& E);
 
     // A left-button drag on the drawing area that must leave its outline.
     void SelectRect(const iRotate::TRect& R, const std::string& Name = "rect");
@@ -89,12 +92,12 @@ public:
     // The error box, found by its caption once it is up; empty if none comes.
     std::string WaitForBox(Clock::duration Timeout = WaitTimeout);
     // OK by the keyboard, then wait for the box to go.
-    ::testing::AssertionResult Answer(const std::string& Box);
+    ::testing::AssertionResult Answer(const std::string& Box) const;
     // The whole screen, for a person to read the box.
     void ScreenshotAll(const std::string& Name) const;
 
     // Moves the pointer to (X, Y) until it gets there, for as long as the program may take to free it.
-    bool PointerReaches(int X, int Y);
+    bool PointerReaches(int X, int Y) const;
     // Tries to move the pointer out to (2, 2) until it stays in R instead.
     bool PointerConfinedTo(const iRotate::TRect& R);
     bool PointerIn(const iRotate::TRect& R) const;

@@ -103,5 +103,56 @@ TEST_F(Rotate3d, TheFailedMoveHandedOnAgainAfterOkBringsNoBox) {
     if (!Again.empty()) ScreenshotAll("box_again");
 }
 
+// ---- The slider's thumb ------------------------------------------------------------
+
+// Qt's Fusion style draws a thumb 15 pixels long: at the minimum it covers
+// the slider's pixels 0..14, at the maximum 106..120.
+
+// A click on the thumb at either end, and a drag of it past the end, leave
+// the position as it was and redraw: the rectangle just dragged out, a plain
+// outline, then shows as the rotated redraw draws it.
+TEST_F(Rotate3d, TheThumbAtEitherEndRedrawsOnAClickAndADragPastTheEnd) {
+    const TRect R{60, 70, 200, 190};
+    const struct {
+        const char* Key;
+        int End, Thumb, Outward;
+    } Ends[] = {{"Home", -1000, 7, -40}, {"End", 1000, 113, 40}};
+    for (const auto& E : Ends) {
+        Keys(E.Key);
+        SelectRect(R, std::string(E.Key) + "_click_rect");
+        MoveTo(TControl::TrackBar1, {E.Thumb, 16});
+        Xdo_->Down(1);
+        Xdo_->Up(1);
+        ASSERT_TRUE(WaitForTurn(std::string(E.Key) + "_click", {R, 0, 0, 0, E.End})) << "no redraw";
+        SelectRect(R, std::string(E.Key) + "_drag_rect");
+        MoveTo(TControl::TrackBar1, {E.Thumb, 16});
+        Xdo_->Down(1);
+        MoveTo(TControl::TrackBar1, {E.Thumb + E.Outward, 16});
+        Xdo_->Up(1);
+        ASSERT_TRUE(WaitForTurn(std::string(E.Key) + "_drag", {R, 0, 0, 0, E.End})) << "no redraw";
+    }
+}
+
+// At 0 with a turn about X, each click on the thumb (which stays at 0)
+// reports the error again.
+TEST_F(Rotate3d, AtZeroEachClickOnTheThumbReportsAgain) {
+    const TRect R{40, 190, 240, 270};
+    SelectRect(R);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 3, 0, 0, -500}));
+    Keys("Right", 500);
+    for (int Round = 0; Round <= 2; ++Round) {
+        if (Round > 0) {
+            MoveTo(TControl::TrackBar1, {60, 16});  // the thumb in the middle
+            Xdo_->Down(1);
+            Xdo_->Up(1);
+        }
+        const std::string Box = WaitForBox();
+        ASSERT_FALSE(Box.empty()) << "no error box at 0, round " << Round;
+        ASSERT_TRUE(Answer(Box));
+        ASSERT_TRUE(WaitForBox(1s).empty()) << "more than one box, round " << Round;
+    }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -45,6 +45,43 @@ TEST(RotatedRect, EdgeOnAtMinus500) {
     EXPECT_EQ(RotatedRectBoundsDeg(R, 90, 0, 0, -500), (TRect{-5, 50, 106, 50}));
 }
 
+// Worked by hand (the corners turned and projected on paper, not by this
+// library), on rectangles whose centre has X and Y apart, so that mixing up
+// the eye's coordinates shows.
+struct HandWorkedCase {
+    const char* Name;
+    TRect R;
+    long double AngleX, AngleY, AngleZ, Distance;
+    TPointArray Drawn;
+    TRect Bounds;
+};
+
+class HandWorked : public testing::TestWithParam<HandWorkedCase> {};
+
+TEST_P(HandWorked, DrawsAndBoundsTheTurnedCorners) {
+    const HandWorkedCase& C = GetParam();
+    TRecordingCanvas Canvas;
+    DrawRotatedRect(Canvas, C.R, dmPolygon, C.AngleX, C.AngleY, C.AngleZ, C.Distance);
+    EXPECT_EQ(Canvas.Calls, (std::vector<TDrawCall>{{dmPolygon, C.Drawn}}));
+    EXPECT_EQ(RotatedRectBoundsDeg(C.R, C.AngleX, C.AngleY, C.AngleZ, C.Distance), C.Bounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HandWorked,
+    testing::Values(
+        // (87.385, 56.542) (-1.624, 151.283) (209.334, 206.263) (274.634, 77.918)
+        HandWorkedCase{"AllThreeAxes", {20, 30, 250, 200}, 45, -30, 10, -500,
+                       {{87, 57}, {-2, 151}, {209, 206}, {275, 78}, {87, 57}}, {-1, 56, 275, 207}},
+        // The eye on the other side, a rectangle dragged up and to the left:
+        // (86.880, 34.001) (43.284, 59.384) (143.986, 156.417) (200.352, 152.778)
+        HandWorkedCase{"EyeBehindReversedRect", {200, 150, 40, 60}, -60, 20, -135, 400,
+                       {{87, 34}, {43, 59}, {144, 156}, {200, 153}, {87, 34}}, {43, 34, 201, 157}},
+        // About Y alone the near side grows in Y, the far side shrinks:
+        // (101.462, 268.379) (101.462, -8.379) (173.915, 24.069) (173.915, 235.931)
+        HandWorkedCase{"AboutYAlone", {5, 250, 280, 10}, 0, 75, 0, -1000,
+                       {{101, 268}, {101, -8}, {174, 24}, {174, 236}, {101, 268}}, {101, -8, 174, 269}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 TEST(RotatedRect, PolylineModeDrawsTheClosedOutline) {
     TRecordingCanvas Canvas;
     DrawRotatedRect(Canvas, {0, 0, 100, 100}, dmPolyline, 90, 0, 0, -500);
@@ -251,6 +288,52 @@ TEST(RotatedRect, BottomIsComputedBeforeLeft) {
         EXPECT_STREQ(E.what(), "Invalid floating point operation");
     }
 }
+
+// Cases where two edges fail with different errors: the one computed first
+// names it. Bottom and Right can only go beyond the 64-bit range, which is
+// invalid, so the order of those two does not show. A quarter turn about X
+// lifts the bottom corners to Z = 50; the eye plane lies Gap beyond the
+// turned Corner, which flies out along its offset from the centre. A hair's
+// turn about Y sets the other bottom corner some 1e-9 from the plane, where
+// it flies out less far, on the opposite side.
+struct EdgeOrderCase {
+    const char* Name;
+    TPoint3D Corner;
+    long double AngleY, AngleZ;
+    long double Gap;
+    const char* Message;
+};
+
+class BoundsEdgeOrder : public testing::TestWithParam<EdgeOrderCase> {};
+
+TEST_P(BoundsEdgeOrder, TheFirstOfBottomRightTopLeftToFailNamesTheError) {
+    const EdgeOrderCase& C = GetParam();
+    const TRect R{0, 0, 100, 100};
+    const TPoint3D Center = CenterOfRect(R);
+    const TPoint3D Corner =
+        RotateZDeg(RotateYDeg(RotateXDeg(C.Corner, Center, 90), Center, C.AngleY), Center, C.AngleZ);
+    try {
+        RotatedRectBoundsDeg(R, 90, C.AngleY, C.AngleZ, -(Corner.Z + C.Gap));
+        FAIL() << "no error";
+    } catch (const EError& E) {
+        EXPECT_STREQ(E.what(), C.Message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoundsEdgeOrder,
+    testing::Values(
+        // Top at -4e19, beyond 64 bits; Left at -7e14, beyond 32.
+        EdgeOrderCase{"TopBeforeLeft", {100, 100, 0}, 30, 89.999L, -3e-17L, "Invalid floating point operation"},
+        // Top at -7e14, beyond 32 bits; Left at -4e19, beyond 64.
+        EdgeOrderCase{"TopBeforeAnInvalidLeft", {100, 100, 0}, 30, 0.001L, -3e-17L, "Range check error"},
+        // Right at 4e19, beyond 64 bits; Top at -7e14, beyond 32.
+        EdgeOrderCase{"RightBeforeTop", {100, 100, 0}, 30, 179.999L, -3e-17L, "Invalid floating point operation"},
+        // Right at 8e19, beyond 64 bits; the other corner puts Left at -1e12, beyond 32.
+        EdgeOrderCase{"RightBeforeLeft", {100, 100, 0}, -1e-9L, 0, 3e-17L, "Invalid floating point operation"},
+        // Bottom at 8e19, beyond 64 bits; the other corner puts Top at -1e12, beyond 32.
+        EdgeOrderCase{"BottomBeforeTop", {100, 100, 0}, -1e-9L, 90, 3e-17L, "Invalid floating point operation"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The drawn points are kept from call to call; a canvas that draws another
 // rotated rectangle from within its Polygon must not see its own points change.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ControlName.h"
+#include "Layout.h"
 #include "MouseRouter.h"
 
 using namespace rotate3d;
@@ -39,13 +40,17 @@ constexpr TMouseButtons HeldL = ButtonBit(L);
 constexpr TMouseButtons HeldR = ButtonBit(R);
 constexpr TMouseButtons HeldM = ButtonBit(M);
 
-// Form client points: PaintBox1 covers 8..296, Panel1 304..423 x 8..127,
-// Panel2 304..423 x 136..255; the slider sits below at 304, 264.
-constexpr TPoint InPaintBox{58, 108};      // PaintBox1 (50, 100)
-constexpr TPoint InPanel1{364, 68};        // Panel1 (60, 60)
-constexpr TPoint InPanel2{314, 246};       // Panel2 (10, 110)
-constexpr TPoint OnFace{300, 150};         // between the drawing area and the panels
-constexpr TPoint OnSlider{360, 280};       // the slider is no control of the router's
+// The form client point at a control's own (X, Y) in the design layout.
+TPoint At(TControl C, int32_t X, int32_t Y) {
+    const TBounds B = BoundsOf(C);
+    return {B.Left + X, B.Top + Y};
+}
+
+const TPoint InPaintBox = At(TControl::PaintBox1, 50, 100);
+const TPoint InPanel1 = At(TControl::Panel1, 60, 60);
+const TPoint InPanel2 = At(TControl::Panel2, 10, 110);
+constexpr TPoint OnFace{300, 150};  // between the drawing area and the panels
+const TPoint OnSlider = At(TControl::TrackBar1, 56, 16);  // the slider is no control of the router's
 constexpr TPoint FarOut{-40, 500};
 
 struct TStep {
@@ -141,8 +146,10 @@ const TCase Cases[] = {
       Move(None, OnSlider)},
      {"PaintBox1MouseMove(50,100)", "Panel1MouseMove:Panel1(60,60)", "Panel1MouseMove:Panel2(10,110)"}},
     {"BoundsIncludeLeftTopAndExcludeRightBottom",
-     {Move(None, {8, 8}), Move(None, {296, 296}), Move(None, {297, 100}), Move(None, {100, 297}),
-      Move(None, {7, 100}), Move(None, {423, 127}), Move(None, {424, 127}), Move(None, {304, 136})},
+     {Move(None, At(TControl::PaintBox1, 0, 0)), Move(None, At(TControl::PaintBox1, 288, 288)),
+      Move(None, At(TControl::PaintBox1, 289, 92)), Move(None, At(TControl::PaintBox1, 92, 289)),
+      Move(None, At(TControl::PaintBox1, -1, 92)), Move(None, At(TControl::Panel1, 119, 119)),
+      Move(None, At(TControl::Panel1, 120, 119)), Move(None, At(TControl::Panel2, 0, 0))},
      {"PaintBox1MouseMove(0,0)", "PaintBox1MouseMove(288,288)", "Panel1MouseMove:Panel1(119,119)",
       "Panel1MouseMove:Panel2(0,0)"}},
     {"ACaptureWhoseReleaseWasLostEndsAtAMoveWithoutTheButton",
@@ -182,7 +189,7 @@ TEST(Router, AReleaseWhoseHandlerFailsLeavesNoCapture) {
 TEST(Router, ScaledBoundsMoveTheHitTestAndTheOrigin) {
     TRecorder Handlers;
     TMouseRouter<TRecorder> Router(Handlers);
-    Router.SetBounds(TControl::PaintBox1, ScaleBounds({8, 8, 289, 289}, 14));  // 9, 9, 338, 338
+    Router.SetBounds(TControl::PaintBox1, ScaleBounds(BoundsOf(TControl::PaintBox1), 14));  // 9, 9, 338, 338
     Router.Move(None, {9, 9});
     Router.Move(None, {346, 346});
     Router.Move(None, {347, 340});

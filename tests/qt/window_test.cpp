@@ -15,7 +15,10 @@
 #include <QTimer>
 #include <QtMath>
 
+#include "Application.h"
+#include "LowerCase.h"
 #include "MainWindow.h"
+#include "NonAsciiTitles.h"
 #include "Panel.h"
 #include "TrackedBitmap.h"
 
@@ -56,7 +59,7 @@ struct TBoxSeen {
 };
 
 // Answers the next error box with OK, first running During while it is up.
-void AnswerNextBox(TBoxSeen& Seen, std::function<void()> During = {}) {
+void AnswerNextBox(TBoxSeen& Seen, const std::function<void()>& During = {}) {
     QTimer::singleShot(0, [&Seen, During] {
         auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!Box) return;
@@ -102,10 +105,11 @@ protected:
         return {O.x(), O.y(), O.x() + W->width(), O.y() + W->height()};
     }
 
-    // A rectangle of the client area on the screen.
-    TRect Screen(int L, int T, int W, int H) {
+    // Where the design layout puts a control on the screen.
+    TRect Screen(TControl C) {
+        const TBounds B = BoundsOf(C);
         const QPoint O = Window->geometry().topLeft();
-        return {O.x() + L, O.y() + T, O.x() + L + W, O.y() + T + H};
+        return {O.x() + B.Left, O.y() + B.Top, O.x() + B.Left + B.Width, O.y() + B.Top + B.Height};
     }
 
     // Mouse input in the window's client coordinates, delivered the way the
@@ -120,10 +124,17 @@ protected:
         Release(B, To);
     }
 
+    // The slider's thumb dragged to Position, which notifies as the user's drag does.
+    void SlideTo(int Position) { Window->TrackBar()->setSliderPosition(Position); }
+
     // Client points of the controls' own pixels.
-    static QPoint OnPaintBox(int X, int Y) { return {8 + X, 8 + Y}; }
-    static QPoint OnPanel1(int X, int Y) { return {304 + X, 8 + Y}; }
-    static QPoint OnPanel2(int X, int Y) { return {304 + X, 136 + Y}; }
+    static QPoint On(TControl C, int X, int Y) {
+        const TBounds B = BoundsOf(C);
+        return {B.Left + X, B.Top + Y};
+    }
+    static QPoint OnPaintBox(int X, int Y) { return On(TControl::PaintBox1, X, Y); }
+    static QPoint OnPanel1(int X, int Y) { return On(TControl::Panel1, X, Y); }
+    static QPoint OnPanel2(int X, int Y) { return On(TControl::Panel2, X, Y); }
     static constexpr QPoint OnFace{300, 150};
 
     TStrayBoxWatch Watch;
@@ -136,10 +147,10 @@ TEST_F(WindowTest, ControlsSitAtTheDesignLayoutAndTheFrameAtItsPlace) {
     for (const TControlBounds& C : DesignLayout) EXPECT_EQ(Window->Control(C.Control)->geometry(), ToQRect(C.Bounds));
     // The outer size binds; the client area is what the frame leaves (the
     // offscreen platform draws none but reports one).
-    EXPECT_EQ(Window->frameGeometry(), QRect(220, 103, 444, 335));
+    EXPECT_EQ(Window->frameGeometry(), ToQRect(FormBounds));
     EXPECT_EQ(Window->geometry(), Window->frameGeometry().marginsRemoved(Handle()->frameMargins()));
-    EXPECT_EQ(Form().Bitmap()->Width(), 289);
-    EXPECT_EQ(Form().Bitmap()->Height(), 289);
+    EXPECT_EQ(Form().Bitmap()->Width(), BoundsOf(TControl::PaintBox1).Width);
+    EXPECT_EQ(Form().Bitmap()->Height(), BoundsOf(TControl::PaintBox1).Height);
 }
 
 TEST_F(WindowTest, ResizingMovesNothing) {
@@ -147,7 +158,7 @@ TEST_F(WindowTest, ResizingMovesNothing) {
     QApplication::processEvents();
     for (const TControlBounds& C : DesignLayout) EXPECT_EQ(Window->Control(C.Control)->geometry(), ToQRect(C.Bounds));
     EXPECT_EQ(Window->size(), QSize(700, 600));
-    EXPECT_EQ(Form().Bitmap()->Width(), 289);
+    EXPECT_EQ(Form().Bitmap()->Width(), BoundsOf(TControl::PaintBox1).Width);
 }
 
 TEST_F(WindowTest, PanelsCarryTheirCaptionsAndOnlyTheSliderTakesFocus) {
@@ -199,7 +210,7 @@ TEST_F(WindowTest, ClosingDestroysTheFormAndFreesTheCursor) {
     EXPECT_FALSE(Window->CursorClip().Current());
     // Late events reach no handler of the destroyed form.
     Release(Qt::RightButton, OnPaintBox(10, 10));
-    Window->TrackBar()->setValue(0);
+    SlideTo(0);
 }
 
 TEST_F(WindowTest, CaptionIsTheExecutablesNameWithoutItsExtension) {
@@ -210,6 +221,14 @@ TEST_F(WindowTest, CaptionIsTheExecutablesNameWithoutItsExtension) {
     Open({});
     EXPECT_EQ(Window->windowTitle(), "qt_window_tests");
 }
+
+class QtTitles : public testing::TestWithParam<TTitleCase> {};
+
+TEST_P(QtTitles, LowerEveryLetterAfterTheFirstByQtsCaseMapping) {
+    EXPECT_EQ(ApplicationTitle(GetParam().Path, LowerCase), GetParam().Title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QtTitles, testing::ValuesIn(NonAsciiTitles));
 
 TEST_F(WindowTest, DesignFontMapsToVLPGothicMeasuringTwelve) {
     const QFont& Font = Window->font();
@@ -228,7 +247,7 @@ TEST_F(WindowTest, AFontMeasuringFourteenScalesTheControlsButNotTheWindow) {
     EXPECT_EQ(Window->Control(TControl::Panel1)->geometry(), QRect(355, 9, 140, 140));
     EXPECT_EQ(Window->Control(TControl::Panel2)->geometry(), QRect(355, 159, 140, 140));
     EXPECT_EQ(Window->Control(TControl::TrackBar1)->geometry(), QRect(355, 308, 141, 39));
-    EXPECT_EQ(Window->frameGeometry(), QRect(220, 103, 444, 335));
+    EXPECT_EQ(Window->frameGeometry(), ToQRect(FormBounds));
     // The back buffer takes the drawing area's actual size.
     EXPECT_EQ(Form().Bitmap()->Width(), 338);
     EXPECT_EQ(Form().Bitmap()->Height(), 338);
@@ -298,6 +317,102 @@ TEST_F(WindowTest, SliderKeysMoveTheWindowsWayRound) {
     }
 }
 
+// What the user does to the slider, at a point of its own pixels: its thumb
+// is 15 pixels long in Qt's Fusion style, so it covers 0..14 at the minimum
+// and 106..120 at the maximum, and the channel runs along its middle.
+enum class TSliderInput { Key, Click, ThumbClick, ThumbDragPastTheEnd };
+
+struct TEndCase {
+    const char* Name;
+    int End;
+    TSliderInput Input;
+    Qt::Key Key;
+    int Position;  // where it leaves the slider
+    friend void PrintTo(const TEndCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class SliderAtAnEnd : public WindowTest, public testing::WithParamInterface<TEndCase> {
+protected:
+    QPoint OnSlider(int X) { return Window->TrackBar()->geometry().topLeft() + QPoint(X, 16); }
+};
+
+// Every action redraws, also one that leaves the position where it was: the
+// rectangle just dragged out (a plain outline) then shows as the rotated
+// redraw does, in blue.
+TEST_P(SliderAtAnEnd, EachActionRedraws) {
+    const TEndCase& C = GetParam();
+    Window->TrackBar()->setValue(C.End);
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
+    ASSERT_FALSE(HasBlue());
+    const int Thumb = C.End < 0 ? 7 : 113, Outward = C.End < 0 ? -40 : 40;
+    switch (C.Input) {
+        case TSliderInput::Key: QTest::keyClick(Window->TrackBar(), C.Key); break;
+        case TSliderInput::Click:
+            Press(Qt::LeftButton, OnSlider(60));
+            Release(Qt::LeftButton, OnSlider(60));
+            break;
+        case TSliderInput::ThumbClick:
+            Press(Qt::LeftButton, OnSlider(Thumb));
+            Release(Qt::LeftButton, OnSlider(Thumb));
+            break;
+        case TSliderInput::ThumbDragPastTheEnd:
+            Press(Qt::LeftButton, OnSlider(Thumb));
+            MoveTo(OnSlider(Thumb + Outward));
+            Release(Qt::LeftButton, OnSlider(Thumb + Outward));
+            break;
+    }
+    EXPECT_EQ(Window->TrackBar()->value(), C.Position);
+    EXPECT_TRUE(HasBlue()) << "no redraw";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, SliderAtAnEnd,
+    testing::Values(TEndCase{"HomeAtTheMinimum", -1000, TSliderInput::Key, Qt::Key_Home, -1000},
+                    TEndCase{"LeftAtTheMinimum", -1000, TSliderInput::Key, Qt::Key_Left, -1000},
+                    TEndCase{"UpAtTheMinimum", -1000, TSliderInput::Key, Qt::Key_Up, -1000},
+                    TEndCase{"PageUpAtTheMinimum", -1000, TSliderInput::Key, Qt::Key_PageUp, -1000},
+                    TEndCase{"ChannelClickAtTheMinimum", -1000, TSliderInput::Click, {}, -998},
+                    TEndCase{"ThumbClickAtTheMinimum", -1000, TSliderInput::ThumbClick, {}, -1000},
+                    TEndCase{"ThumbDraggedPastTheMinimum", -1000, TSliderInput::ThumbDragPastTheEnd, {}, -1000},
+                    TEndCase{"EndAtTheMaximum", 1000, TSliderInput::Key, Qt::Key_End, 1000},
+                    TEndCase{"RightAtTheMaximum", 1000, TSliderInput::Key, Qt::Key_Right, 1000},
+                    TEndCase{"DownAtTheMaximum", 1000, TSliderInput::Key, Qt::Key_Down, 1000},
+                    TEndCase{"PageDownAtTheMaximum", 1000, TSliderInput::Key, Qt::Key_PageDown, 1000},
+                    TEndCase{"ChannelClickAtTheMaximum", 1000, TSliderInput::Click, {}, 998},
+                    TEndCase{"ThumbClickAtTheMaximum", 1000, TSliderInput::ThumbClick, {}, 1000},
+                    TEndCase{"ThumbDraggedPastTheMaximum", 1000, TSliderInput::ThumbDragPastTheEnd, {}, 1000}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+class SliderButton : public WindowTest, public testing::WithParamInterface<Qt::MouseButton> {};
+
+// As on a track bar: the left button pages by the page step towards the
+// click, the others do nothing, on the channel or on the thumb.
+TEST_P(SliderButton, OnTheChannelPagesOnlyWithTheLeftButton) {
+    const Qt::MouseButton B = GetParam();
+    const bool Left = B == Qt::LeftButton;
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
+    const QPoint Slider = Window->TrackBar()->geometry().topLeft();
+    Press(B, Slider + QPoint(100, 16));
+    Release(B, Slider + QPoint(100, 16));
+    EXPECT_EQ(Window->TrackBar()->value(), Left ? -498 : -500);
+    EXPECT_EQ(HasBlue(), Left);
+    // The thumb, at -498 or -500, lies about 27..41.
+    Press(B, Slider + QPoint(34, 16));
+    MoveTo(Slider + QPoint(80, 16));
+    Release(B, Slider + QPoint(80, 16));
+    if (!Left) {
+        EXPECT_EQ(Window->TrackBar()->value(), -500);
+    }
+    EXPECT_EQ(HasBlue(), Left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, SliderButton, testing::Values(Qt::LeftButton, Qt::MiddleButton, Qt::RightButton),
+                         [](const testing::TestParamInfo<Qt::MouseButton>& Info) {
+                             return std::string(Info.param == Qt::LeftButton    ? "Left"
+                                                : Info.param == Qt::RightButton ? "Right"
+                                                                                : "Middle");
+                         });
+
 TEST_F(WindowTest, TheDrawingAreaShowsTheBackBufferOneToOne) {
     Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
     Drag(Qt::LeftButton, OnPanel1(60, 60), OnPanel1(70, 65));
@@ -315,7 +430,8 @@ TEST_F(HighDpiTest, EachPixelBecomesABlockNeverABlur) {
     Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
     Drag(Qt::LeftButton, OnPanel1(60, 60), OnPanel1(70, 75));
     const QImage Shown = Window->Control(TControl::PaintBox1)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(Shown.size(), QSize(qCeil(289 * Ratio), qCeil(289 * Ratio)));
+    const TBounds Area = BoundsOf(TControl::PaintBox1);
+    ASSERT_EQ(Shown.size(), QSize(qCeil(Area.Width * Ratio), qCeil(Area.Height * Ratio)));
     // Blending would leave colours the back buffer does not have.
     int Foreign = 0, Mismatches = 0;
     const bool Whole = Ratio == qRound(Ratio);
@@ -378,7 +494,7 @@ TEST_P(NonLeftButton, InAPanelConfinesUntilAReleaseOnAPanel) {
     Press(B, OnPanel2(10, 10));
     EXPECT_TRUE(Form().Rotating());
     EXPECT_EQ(Window->CursorClip().Current(), ScreenRect(TControl::Panel2));
-    EXPECT_EQ(ScreenRect(TControl::Panel2), Screen(304, 136, 120, 120));
+    EXPECT_EQ(ScreenRect(TControl::Panel2), Screen(TControl::Panel2));
     // Released where no panel hears it (the confinement prevents this on X11).
     MoveTo(OnFace);
     Release(B, OnFace);
@@ -402,7 +518,7 @@ TEST_F(WindowTest, ALeftDragInAPanelCapturesAndConfinesUntilItsRelease) {
     Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
     Press(Qt::LeftButton, OnPanel1(60, 60));
     EXPECT_EQ(Window->CursorClip().Current(), ScreenRect(TControl::Panel1));
-    EXPECT_EQ(ScreenRect(TControl::Panel1), Screen(304, 8, 120, 120));
+    EXPECT_EQ(ScreenRect(TControl::Panel1), Screen(TControl::Panel1));
     MoveTo(OnPaintBox(100, 100));
     EXPECT_TRUE(HasBlue());
     Release(Qt::LeftButton, OnPaintBox(100, 100));
@@ -423,8 +539,9 @@ TEST_F(WindowTest, ADoubleClickPressesTwice) {
 
 class ErrorReportTest : public WindowTest {
 protected:
-    // The path gives a title that differs from the caption.
-    void SetUp() override { Open({"/opt/bin/DEMO.EXE"}); }
+    // The path gives a title that differs from the caption, in letters
+    // beyond ASCII too.
+    void SetUp() override { Open({"/opt/bin/DÉMO.EXE"}); }
 
     // A rectangle turned 30 degrees about X: at distance 0 it cannot be projected.
     void TurnedAboutX() {
@@ -438,17 +555,17 @@ TEST_F(ErrorReportTest, ShowsAStopBoxAndTheProgramGoesOn) {
     TurnedAboutX();
     TBoxSeen Seen;
     AnswerNextBox(Seen);
-    Window->TrackBar()->setValue(0);
+    SlideTo(0);
     ASSERT_TRUE(Seen.Shown);
-    EXPECT_EQ(Window->windowTitle(), "DEMO");
-    EXPECT_EQ(Seen.Title, "Demo");
+    EXPECT_EQ(Window->windowTitle(), "DÉMO");
+    EXPECT_EQ(Seen.Title.toStdString(), "Démo");
     EXPECT_EQ(Seen.Text, "Floating point division by zero.");
     EXPECT_EQ(Seen.Icon, QMessageBox::Critical);
     EXPECT_EQ(Seen.Buttons, QMessageBox::Ok);
     // Cleared, nothing drawn; the window goes on and draws again.
     EXPECT_TRUE(AllWhite());
     EXPECT_TRUE(Window->isVisible());
-    Window->TrackBar()->setValue(-500);
+    SlideTo(-500);
     EXPECT_TRUE(HasBlue());
 }
 
@@ -463,7 +580,7 @@ TEST_F(ErrorReportTest, DuringALeftDragOnTheDrawingAreaReleasesItAtMinusOneFirst
         DraggingDuring = Form().Dragging();
         RectDuring = Form().Rect();
     });
-    Window->TrackBar()->setValue(0);
+    SlideTo(0);
     ASSERT_TRUE(Seen.Shown);
     EXPECT_FALSE(DraggingDuring);
     EXPECT_EQ(RectDuring, (TRect{40, 50, -1, -1}));
@@ -477,7 +594,7 @@ TEST_F(ErrorReportTest, DuringALeftDragOnTheDrawingAreaReleasesItAtMinusOneFirst
 
 TEST_F(ErrorReportTest, DuringAPanelDragLiftsTheConfinementWhileTheBoxIsUp) {
     Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
-    Window->TrackBar()->setValue(0);  // angles 0: the rectangle stays flat
+    SlideTo(0);  // angles 0: the rectangle stays flat
     ASSERT_TRUE(HasBlue());
     const TRect Panel1 = ScreenRect(TControl::Panel1);
 
@@ -509,11 +626,48 @@ TEST_F(ErrorReportTest, DuringAPanelDragLiftsTheConfinementWhileTheBoxIsUp) {
     EXPECT_EQ(Form().AngleX(), 45);
 }
 
+// Each notification at 0 reports again: a key that comes back to 0, and a
+// click on the thumb there, which leaves the position as it was.
+TEST_F(ErrorReportTest, AtZeroEachFurtherNotificationReportsAgain) {
+    TurnedAboutX();
+    SlideTo(1);
+    ASSERT_TRUE(HasBlue());
+    const QPoint Thumb = Window->TrackBar()->geometry().topLeft() + QPoint(60, 16);
+    const struct {
+        const char* What;
+        Qt::Key Key;  // none: a click on the thumb
+        bool Reports;
+    } Steps[] = {
+        {"Left to 0", Qt::Key_Left, true},
+        {"Left to -1", Qt::Key_Left, false},
+        {"Right to 0", Qt::Key_Right, true},
+        {"a click on the thumb at 0", {}, true},
+        {"another click on the thumb at 0", {}, true},
+    };
+    for (const auto& S : Steps) {
+        TBoxSeen Seen;
+        if (S.Key) {
+            AnswerNextBox(Seen);
+            QTest::keyClick(Window->TrackBar(), S.Key);
+        } else {
+            Press(Qt::LeftButton, Thumb);
+            AnswerNextBox(Seen);  // the release notifies
+            Release(Qt::LeftButton, Thumb);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(Seen.Shown, S.Reports) << S.What;
+        if (S.Reports) {
+            EXPECT_EQ(Seen.Text.toStdString(), "Floating point division by zero.") << S.What;
+        }
+    }
+    EXPECT_EQ(Window->TrackBar()->value(), 0);
+}
+
 // A press on the slider's groove pages towards the press and then repeats;
 // the error report ends that press, so nothing pages behind the box or after.
 TEST_F(ErrorReportTest, ASliderPressThatFailsStopsPaging) {
     TurnedAboutX();
-    Window->TrackBar()->setValue(-2);
+    SlideTo(-2);
     ASSERT_TRUE(HasBlue());
     const QPoint GrooveRightEnd = Window->TrackBar()->geometry().topLeft() + QPoint(115, 16);
     TBoxSeen Seen;
@@ -529,7 +683,7 @@ TEST_F(ErrorReportTest, ASliderPressThatFailsStopsPaging) {
 
 TEST_F(ErrorReportTest, TheConfinementAfterTheBoxFollowsAWindowMovedMeanwhile) {
     Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
-    Window->TrackBar()->setValue(0);
+    SlideTo(0);
     Press(Qt::LeftButton, OnPanel2(60, 60));
     TBoxSeen Seen;
     AnswerNextBox(Seen, [&] { Window->move(Window->pos() + QPoint(37, 21)); });
@@ -546,7 +700,7 @@ TEST_F(ErrorReportTest, TheConfinementAfterTheBoxFollowsAWindowMovedMeanwhile) {
 
 TEST_F(ErrorReportTest, AfterAPanelErrorAReleaseOffThePanelLeavesTheDragOn) {
     Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
-    Window->TrackBar()->setValue(0);
+    SlideTo(0);
     Press(Qt::RightButton, OnPanel2(60, 60));
     TBoxSeen Seen;
     AnswerNextBox(Seen);
@@ -567,7 +721,7 @@ TEST_F(ErrorReportTest, AfterAPanelErrorAReleaseOffThePanelLeavesTheDragOn) {
 // raises nothing; a later move at the same place is one, and fails again.
 TEST_F(ErrorReportTest, TheFailedMoveHandedOnAgainRaisesNoBox) {
     Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
-    Window->TrackBar()->setValue(0);
+    SlideTo(0);
     Press(Qt::LeftButton, OnPanel1(60, 60));
     const QPoint At = OnPanel1(70, 60);
     const auto MoveStamped = [&](quint64 Time) {

@@ -17,14 +17,15 @@
 #include "Application.h"
 #include "MainWindow.h"
 #include "GdiBitmap.h"
+#include "Resources.h"
 #include "WideText.h"
 
 // RECT is Windows' own, in the global namespace, where lookup finds these.
-bool operator==(const RECT& A, const RECT& B) {
+static bool operator==(const RECT& A, const RECT& B) {
     return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
 }
 
-std::ostream& operator<<(std::ostream& S, const RECT& R) {
+static std::ostream& operator<<(std::ostream& S, const RECT& R) {
     return S << "{" << R.left << "," << R.top << "," << R.right << "," << R.bottom << "}";
 }
 
@@ -72,7 +73,7 @@ protected:
 
     TMainWindowOptions Options() {
         TMainWindowOptions O;
-        O.ExecutablePath = "C:\\Program Files\\DEMO.EXE";
+        O.ExecutablePath = "C:\\Program Files\\DÉMO.EXE";
         O.QuitOnDestroy = false;
         O.ErrorBox = [this](HWND, const std::wstring& Title, const std::wstring& Text) {
             Reports.push_back(
@@ -139,7 +140,7 @@ TEST_F(FormWindowTest, StartsAtItsPlaceWithItsControlsAndAWhiteBackBuffer) {
     EXPECT_EQ(Outer, (RECT{220, 103, 220 + 444, 103 + 335}));
     wchar_t Caption[64] = {};
     GetWindowTextW(Window.Handle(), Caption, 64);
-    EXPECT_STREQ(Caption, L"DEMO");
+    EXPECT_STREQ(Caption, L"DÉMO");
 
     for (TControl C : {TControl::Panel1, TControl::Panel2, TControl::TrackBar1}) {
         RECT R;
@@ -158,6 +159,26 @@ TEST_F(FormWindowTest, StartsAtItsPlaceWithItsControlsAndAWhiteBackBuffer) {
     EXPECT_EQ(Bitmap().Height(), PaintBox.bottom - PaintBox.top);
     EXPECT_EQ(Count(clWhite), Area());
     EXPECT_TRUE(Reports.empty());
+}
+
+// The window's class icon is the program's own, from the module's resources
+// (this test program carries the exe's), at the system's icon size; not the
+// system's default.
+TEST_F(FormWindowTest, ClassIconIsTheProgramsOwn) {
+    const HICON Own = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ROTATE3D));
+    ASSERT_NE(Own, nullptr);
+    const auto ClassIcon = reinterpret_cast<HICON>(GetClassLongPtrW(Window.Handle(), GCLP_HICON));
+    EXPECT_EQ(ClassIcon, Own);
+    EXPECT_NE(ClassIcon, LoadIconW(nullptr, IDI_APPLICATION));
+
+    ICONINFO Info{};
+    ASSERT_TRUE(GetIconInfo(ClassIcon, &Info));
+    BITMAP Colour{};
+    GetObjectW(Info.hbmColor, sizeof(Colour), &Colour);
+    EXPECT_EQ(Colour.bmWidth, GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(Colour.bmHeight, GetSystemMetrics(SM_CYICON));
+    DeleteObject(Info.hbmColor);
+    DeleteObject(Info.hbmMask);
 }
 
 // The face's text measures its height (as MS P Gothic's does, and the face
@@ -290,7 +311,7 @@ TEST_F(FormWindowTest, ErrorDuringADragOnTheDrawingAreaEndsItAtMinusOne) {
 
     ASSERT_EQ(Reports.size(), 1u);
     const TReport& R = Reports[0];
-    EXPECT_EQ(R.Title, L"Demo");
+    EXPECT_EQ(R.Title, L"Démo");
     EXPECT_EQ(R.Text, L"Floating point division by zero.");
     EXPECT_EQ(R.Capture, nullptr);
     EXPECT_FALSE(R.Dragging);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GdiBitmap.h"
+#include "Hatch.h"
 
 using namespace rotate3d;
 
@@ -172,6 +173,9 @@ TEST_F(GdiCanvasTest, HatchedRectanglePaintsOnlyItsLines) {
     EXPECT_GT(Black, 48 * 48 / 8);
     EXPECT_GT(Blue, 48 * 48 / 2);
     EXPECT_EQ(Other, 0);
+    // Its lines run diagonally, both ways.
+    const auto IsBlack = [&](int X, int Y) { return Bitmap.Pixel(X, Y) == clBlack; };
+    EXPECT_EQ(DiagonalCrossHatchFault(IsBlack, 11, 11, 59, 59), "");
     // The outline is the pen's, whole.
     EXPECT_EQ(Rows(10, 10, 60, 11), std::string(50, '#') + "\n");
     std::string Column;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Application.h"
+#include "NonAsciiTitles.h"
 #include "WideText.h"
 
 using namespace rotate3d;
@@ -20,7 +21,15 @@ TEST(ModulePath, GivesTheCaptionAndTitleOfTheRunningExecutable) {
     const std::string Path = ModulePath();
     EXPECT_NE(Path.find(":\\"), std::string::npos) << Path;
     EXPECT_EQ(CaptionFromPath(Path), "win32_tests");
-    EXPECT_EQ(ApplicationTitle(Path), "win32_tests");  // the first letter as it is
+    EXPECT_EQ(ApplicationTitle(Path, LowerCase), "win32_tests");  // the first letter as it is
 }
+
+class WindowsTitles : public testing::TestWithParam<TTitleCase> {};
+
+TEST_P(WindowsTitles, LowerEveryLetterAfterTheFirstByWindowsCaseMapping) {
+    EXPECT_EQ(ApplicationTitle(GetParam().Path, LowerCase), GetParam().Title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsTitles, testing::ValuesIn(NonAsciiTitles));
 
 }  // namespace

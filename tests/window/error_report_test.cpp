@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ErrorReport.h"
-#include "Form1.h"
+#include "FakeHost.h"
 
 using namespace rotate3d;
 
@@ -23,30 +23,24 @@ struct TNoCapture {
     void CancelCapture() {}
 };
 
-// A form at Origin on the screen with Panel1 at (304, 8), 120 pixels square;
-// the window system's side logs every step.
-class TEdgeHost final : public TFormHost, public TErrorReportPlatform {
+// A form at (100, 200) on the screen, its controls where the design layout
+// puts them (Panel1 at 304, 8, 120 pixels square); the window system's side
+// logs every step.
+class TEdgeHost final : public TFakeHost, public TErrorReportPlatform {
 public:
+    TEdgeHost() : TFakeHost(DesignLayout, {100, 200}) {}
+
     TForm1 Form{*this};
     TNoCapture Router;
     TErrorReport<TNoCapture> Report{Router, Form, *this};
-    TPoint Origin{100, 200};
     std::optional<TPoint> Pointer;
     std::vector<std::string> Log;
 
-    std::string ExecutablePath() const override { return "/usr/bin/rotate3d"; }
-    void SetCaption(const std::string&) override {}
-    std::unique_ptr<TBitmap> CreateBitmap(int32_t, int32_t) override { return nullptr; }
-    TRect ClientRect(TControl) const override { return {0, 0, 120, 120}; }
-    TPoint ClientOrigin(TControl) const override { return {Origin.X + 304, Origin.Y + 8}; }
-    void RepaintPaintBox() override {}
-    void BitBlt(int32_t, int32_t, const TBitmap&) override {}
-    int32_t TrackBarPosition() const override { return -500; }
     void ClipCursor(const TRect* Rect) override { Report.ClipCursor(Rect); }
 
     void CancelOtherCaptures() override {}
     void Confine(const TRect& Rect) override { Log.push_back("confine " + Str(Rect)); }
-    void FreeCursor() override { Log.push_back("free"); }
+    void FreeCursor() override { Log.emplace_back("free"); }
     void ShowErrorBox(const std::string& Text) override { Log.push_back("box " + Text); }
     TPoint FormOrigin() const override { return Origin; }
     std::optional<TPoint> PointerPos() const override { return Pointer; }

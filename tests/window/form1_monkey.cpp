@@ -26,11 +26,10 @@
 #include <string>
 
 #include "ControlName.h"
+#include "ErrorMessages.h"
 #include "ErrorReport.h"
-#include "Form1.h"
-#include "Layout.h"
+#include "QtFakeHost.h"
 #include "MouseRouter.h"
-#include "QtBitmap.h"
 
 using namespace rotate3d;
 
@@ -52,57 +51,28 @@ std::string Str(const TRect& R) {
            std::to_string(R.Bottom) + ")";
 }
 
-const char* const Messages[] = {"Integer overflow", "Range check error", "Floating point division by zero",
-                                "Floating point overflow", "Invalid floating point operation"};
-
-bool IsProgramError(const char* What) {
-    for (const char* M : Messages)
-        if (std::strcmp(M, What) == 0) return true;
-    return false;
-}
-
-// The window system around one window: its layout, its place on the screen,
-// the slider, the confinement and the error box.
-class TMonkeyHost final : public TFormHost, public TErrorReportPlatform {
+// The window system around one window, with the error box: the fake host,
+// whose repaint paints at once, with checks of what the window hands it, and
+// the confinement asked for through the error report, as the front ends do.
+class TMonkeyHost final : public TQtFakeHost, public TErrorReportPlatform {
 public:
-    TMonkeyHost(const TLayout& Layout, TPoint Origin) : Layout_(Layout), Origin_(Origin) {}
+    TMonkeyHost(const TLayout& Controls, TPoint At) : TQtFakeHost(Controls, At) {}
 
     TForm1* Form = nullptr;
-    int32_t Position = -500;
-    std::optional<TRect> Clip;      // the confinement in force, on the screen
-    std::optional<TRect> LastClip;  // the last one the window asked for
     // The user's doings while the box is up, which the window does not see.
     std::function<void()> WhileBoxIsUp;
     // The error report's ClipCursor, which keeps the confinement to restore.
     std::function<void(const TRect*)> ClipThrough;
     int Boxes = 0;
     int Restored = 0;
-    uint64_t Repaints = 0;
 
-    std::string ExecutablePath() const override { return "/usr/bin/rotate3d"; }
-    void SetCaption(const std::string&) override {}
-    std::unique_ptr<TBitmap> CreateBitmap(int32_t W, int32_t H) override { return std::make_unique<TQtBitmap>(W, H); }
-    TRect ClientRect(TControl C) const override {
-        const TBounds B = BoundsOf(C, Layout_);
-        return {0, 0, B.Width, B.Height};
-    }
-    TPoint ClientOrigin(TControl C) const override {
-        const TBounds B = BoundsOf(C, Layout_);
-        return {Origin_.X + B.Left, Origin_.Y + B.Top};
-    }
-    // The repaint paints at once.
-    void RepaintPaintBox() override {
-        ++Repaints;
-        Form->PaintBox1Paint();
-    }
     void BitBlt(int32_t W, int32_t H, const TBitmap& Source) override {
-        const TBounds B = BoundsOf(TControl::PaintBox1, Layout_);
+        TQtFakeHost::BitBlt(W, H, Source);
+        const TBounds B = Bounds(TControl::PaintBox1);
         if (&Source != Form->Bitmap()) Violated("the paint copied another bitmap than the back buffer");
         if (W != B.Width || H != B.Height)
             Violated("the paint copied " + std::to_string(W) + "x" + std::to_string(H) + ", not the drawing area");
     }
-    int32_t TrackBarPosition() const override { return Position; }
-    // Through the error report, as the front ends do.
     void ClipCursor(const TRect* R) override {
         if (R) LastClip = *R;
         Asking_ = true;
@@ -123,21 +93,17 @@ public:
     void FreeCursor() override { Clip.reset(); }
     void ShowErrorBox(const std::string& Text) override {
         ++Boxes;
-        bool Known = false;
-        for (const char* M : Messages) Known |= Text == std::string(M) + ".";
-        if (!Known) Violated("the error box says \"" + Text + "\"");
+        const std::string_view Shown(Text);
+        if (!Shown.ends_with('.') || !IsErrorMessage(Shown.substr(0, Shown.size() - 1)))
+            Violated("the error box says \"" + Text + "\"");
         if (Clip) Violated("the pointer is confined to " + Str(*Clip) + " while the error box is up");
         if (WhileBoxIsUp) WhileBoxIsUp();
     }
-    TPoint FormOrigin() const override { return Origin_; }
+    TPoint FormOrigin() const override { return Origin; }
     // Confining moves no pointer here: the run pulls it in after the box.
     std::optional<TPoint> PointerPos() const override { return std::nullopt; }
 
-    TPoint Origin() const { return Origin_; }
-
 private:
-    const TLayout& Layout_;
-    TPoint Origin_;
     bool Asking_ = false;  // inside ClipCursor
 };
 
@@ -205,6 +171,7 @@ public:
         : Rng_(Seed), Trace_(Trace), Stats_(Stats), Layout_(PickLayout()), Host_(Layout_, PickOrigin()) {
         for (const TControlBounds& C : Layout_) Router_.SetBounds(C.Control, C.Bounds);
         Host_.Form = &Form_;
+        Host_.PaintsAtOnce = &Form_;
         Host_.WhileBoxIsUp = [this] { WhileBoxIsUp(); };
         Host_.ClipThrough = [this](const TRect* R) { Report_.ClipCursor(R); };
         // The client area reaches past the slider by the design's margins.
@@ -305,7 +272,7 @@ private:
         return {Extreme(), Extreme()};
     }
 
-    TMouseButton ButtonOfBit(TMouseButtons Bit) {
+    static TMouseButton ButtonOfBit(TMouseButtons Bit) {
         return Bit == 1 ? TMouseButton::Left : Bit == 2 ? TMouseButton::Right : TMouseButton::Middle;
     }
     TMouseButton PickFree() {
@@ -327,7 +294,7 @@ private:
     TPoint Confined(TPoint P) const {
         if (!Host_.Clip) return P;
         const TRect& C = *Host_.Clip;
-        const int64_t OX = Host_.Origin().X, OY = Host_.Origin().Y;
+        const int64_t OX = Host_.Origin.X, OY = Host_.Origin.Y;
         return {static_cast<int32_t>(std::clamp<int64_t>(P.X, C.Left - OX, int64_t{C.Right} - 1 - OX)),
                 static_cast<int32_t>(std::clamp<int64_t>(P.Y, C.Top - OY, int64_t{C.Bottom} - 1 - OY))};
     }
@@ -399,13 +366,13 @@ private:
     // The front end's call into a handler: an error goes to the error report.
     template <class F>
     void Guarded(F&& Handler) {
-        const uint64_t Repaints = Host_.Repaints;
+        const int Repaints = Host_.Repaints;
         try {
             Handler();
         } catch (const TViolation&) {
             throw;
         } catch (const std::exception& Error) {
-            if (!IsProgramError(Error.what()))
+            if (!IsErrorMessage(Error.what()))
                 Violated(std::string("a handler let out \"") + Error.what() + "\", none of the program's errors");
             // Every error stops a handler before its repaint.
             if (Host_.Repaints != Repaints) Violated(std::string("a handler repainted and then failed: ") + Error.what());

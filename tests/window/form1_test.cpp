@@ -3,9 +3,8 @@
 #include <limits>
 #include <optional>
 
-#include "Form1.h"
-#include "Layout.h"
-#include "QtBitmap.h"
+#include "Hatch.h"
+#include "QtFakeHost.h"
 
 using namespace rotate3d;
 using iRotate::TRect;
@@ -13,45 +12,6 @@ using iRotate::TRect;
 namespace {
 
 constexpr QRgb White = 0xFFFFFF, Black = 0x000000, Blue = 0x0000FF;
-
-// A host that keeps the back buffer on a real QImage and remembers what the
-// window asked of it. Controls sit where the design layout puts them, in a
-// window whose client area starts at (1000, 500) on the screen.
-class TRecordingHost : public TFormHost {
-public:
-    std::string Caption;
-    int Repaints = 0;
-    int Blits = 0;
-    int32_t Position = -500;
-    std::optional<TRect> Clip;  // the confinement in force
-    int ClipCalls = 0;
-
-    std::string ExecutablePath() const override { return "/usr/local/bin/rotate3d"; }
-    void SetCaption(const std::string& C) override { Caption = C; }
-    std::unique_ptr<TBitmap> CreateBitmap(int32_t W, int32_t H) override {
-        return std::make_unique<TQtBitmap>(W, H);
-    }
-    TRect ClientRect(TControl C) const override {
-        const TBounds B = BoundsOf(C);
-        return {0, 0, B.Width, B.Height};
-    }
-    TPoint ClientOrigin(TControl C) const override {
-        const TBounds B = BoundsOf(C);
-        return {1000 + B.Left, 500 + B.Top};
-    }
-    void RepaintPaintBox() override { ++Repaints; }
-    void BitBlt(int32_t W, int32_t H, const TBitmap& Source) override {
-        ++Blits;
-        EXPECT_EQ(W, 289);
-        EXPECT_EQ(H, 289);
-        EXPECT_EQ(Source.Width(), 289);
-    }
-    int32_t TrackBarPosition() const override { return Position; }
-    void ClipCursor(const TRect* R) override {
-        ++ClipCalls;
-        Clip = R ? std::optional<TRect>(*R) : std::nullopt;
-    }
-};
 
 class Form1Test : public testing::Test {
 protected:
@@ -68,7 +28,14 @@ protected:
             for (int X = std::max(L, 0); X < std::min(R, Image().width()); ++X) N += Pixel(X, Y) == Colour;
         return N;
     }
-    int CountAll(QRgb Colour) const { return Count(Colour, 0, 0, 289, 289); }
+    int CountAll(QRgb Colour) const { return Count(Colour, 0, 0, Area.Width, Area.Height); }
+
+    // Where the layout puts Control on the screen, right and bottom excluded.
+    TRect OnScreen(TControl Control) const {
+        const TBounds B = BoundsOf(Control);
+        const TPoint O = Host.Origin;
+        return {O.X + B.Left, O.Y + B.Top, O.X + B.Left + B.Width, O.Y + B.Top + B.Height};
+    }
 
     void Select(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
         Form.PaintBox1MouseDown(X1, Y1);
@@ -90,9 +57,9 @@ protected:
     void ExpectRotatedPicture(int32_t AX, int32_t AY, int32_t AZ, int32_t Distance) {
         const TRect B = iRotate::RotatedRectBoundsDeg(Form.Rect(), AX, AY, AZ, Distance);
         if (B.Top == B.Bottom) {
-            EXPECT_EQ(Count(Blue, 0, 0, 289, 289), 0);
+            EXPECT_EQ(CountAll(Blue), 0);
             EXPECT_EQ(Count(Black, B.Left - 1, B.Top - 1, B.Right + 1, B.Top + 1), B.Right - B.Left + 1);
-            EXPECT_EQ(CountAll(White) + Count(Black, 0, 0, 289, 289), 289 * 289);
+            EXPECT_EQ(CountAll(White) + CountAll(Black), AreaPixels);
             return;
         }
         for (int X = B.Left; X < B.Right; ++X) {
@@ -104,21 +71,24 @@ protected:
             EXPECT_EQ(Pixel(B.Right - 1, Y), Blue) << Y;
         }
         const int Inside = (B.Right - B.Left + 2) * (B.Bottom - B.Top + 2);
-        EXPECT_EQ(Count(White, B.Left - 1, B.Top - 1, B.Right + 1, B.Bottom + 1) + 289 * 289 - Inside,
+        EXPECT_EQ(Count(White, B.Left - 1, B.Top - 1, B.Right + 1, B.Bottom + 1) + AreaPixels - Inside,
                   CountAll(White));
         EXPECT_EQ(Pixel((B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2), Blue);
         EXPECT_GT(Count(Black, B.Left - 1, B.Top - 1, B.Right + 1, B.Bottom + 1), 0) << "the pen outline";
     }
 
-    TRecordingHost Host;
+    // The drawing area, as the design layout has it.
+    const TBounds Area = BoundsOf(TControl::PaintBox1);
+    const int AreaPixels = Area.Width * Area.Height;
+    TQtFakeHost Host;
     TForm1 Form{Host};
 };
 
 TEST_F(Form1Test, StartsWhiteWithTheInitialState) {
     EXPECT_EQ(Host.Caption, "rotate3d");
     ASSERT_NE(Form.Bitmap(), nullptr);
-    EXPECT_EQ(Image().size(), QSize(289, 289));
-    EXPECT_EQ(CountAll(White), 289 * 289);
+    EXPECT_EQ(Image().size(), QSize(Area.Width, Area.Height));
+    EXPECT_EQ(CountAll(White), AreaPixels);
     EXPECT_FALSE(Form.Dragging());
     EXPECT_FALSE(Form.Rotating());
     EXPECT_EQ(Form.Rect(), (TRect{0, 0, 1, 1}));
@@ -129,6 +99,10 @@ TEST_F(Form1Test, StartsWhiteWithTheInitialState) {
 TEST_F(Form1Test, PaintCopiesTheWholeBuffer) {
     Form.PaintBox1Paint();
     EXPECT_EQ(Host.Blits, 1);
+    ASSERT_TRUE(Host.LastBlit.has_value());
+    EXPECT_EQ(Host.LastBlit->Width, Area.Width);
+    EXPECT_EQ(Host.LastBlit->Height, Area.Height);
+    EXPECT_EQ(Host.LastBlit->Source, Form.Bitmap());
 }
 
 TEST_F(Form1Test, FormDestroyFreesTheBuffer) {
@@ -143,13 +117,13 @@ TEST_F(Form1Test, PressOnlyRepaints) {
     EXPECT_TRUE(Form.Dragging());
     EXPECT_EQ(Form.DragStart(), (TPoint{30, 40}));
     EXPECT_EQ(Host.Repaints, 1);
-    EXPECT_EQ(CountAll(White), 289 * 289);
+    EXPECT_EQ(CountAll(White), AreaPixels);
 }
 
 TEST_F(Form1Test, MovesWithoutADragDrawNothing) {
     Form.PaintBox1MouseMove(100, 100);
     EXPECT_EQ(Host.Repaints, 0);
-    EXPECT_EQ(CountAll(White), 289 * 289);
+    EXPECT_EQ(CountAll(White), AreaPixels);
 }
 
 TEST_F(Form1Test, RubberBandIsAHatchedRectangle) {
@@ -171,15 +145,17 @@ TEST_F(Form1Test, RubberBandIsAHatchedRectangle) {
     EXPECT_GT(Lines, Inside / 10);
     EXPECT_LT(Lines, Inside / 2);
     EXPECT_EQ(Count(Black, 21, 31, 119, 89) + Count(White, 21, 31, 119, 89), Inside);
+    // Its lines run diagonally, both ways.
+    EXPECT_EQ(DiagonalCrossHatchFault([&](int X, int Y) { return Pixel(X, Y) == Black; }, 21, 31, 119, 89), "");
     // Nothing outside it.
-    EXPECT_EQ(Count(Black, 0, 0, 289, 289), Count(Black, 20, 30, 120, 90));
+    EXPECT_EQ(CountAll(Black), Count(Black, 20, 30, 120, 90));
 }
 
 TEST_F(Form1Test, EachMoveWipesTheLastBand) {
     Form.PaintBox1MouseDown(20, 30);
     Form.PaintBox1MouseMove(200, 200);
     Form.PaintBox1MouseMove(60, 50);
-    EXPECT_EQ(Count(Black, 0, 0, 289, 289), Count(Black, 20, 30, 60, 50));
+    EXPECT_EQ(CountAll(Black), Count(Black, 20, 30, 60, 50));
 }
 
 TEST_F(Form1Test, ReleaseSelectsThePlainOutline) {
@@ -189,14 +165,14 @@ TEST_F(Form1Test, ReleaseSelectsThePlainOutline) {
     EXPECT_FALSE(Form.Dragging());
     EXPECT_EQ(Form.Rect(), (TRect{20, 30, 120, 90}));
     EXPECT_EQ(Form.AngleX() | Form.AngleY() | Form.AngleZ(), 0);
-    EXPECT_EQ(Count(Black, 0, 0, 289, 289), 2 * 100 + 2 * 58);
+    EXPECT_EQ(CountAll(Black), 2 * 100 + 2 * 58);
     EXPECT_EQ(Count(White, 21, 31, 119, 89), 98 * 58);
 }
 
 TEST_F(Form1Test, ADragUpAndLeftIsKeptAsDragged) {
     Select(120, 90, 20, 30);
     EXPECT_EQ(Form.Rect(), (TRect{120, 90, 20, 30}));
-    EXPECT_EQ(Count(Black, 0, 0, 289, 289), 2 * 100 + 2 * 58);
+    EXPECT_EQ(CountAll(Black), 2 * 100 + 2 * 58);
 }
 
 TEST_F(Form1Test, ReleaseOutsideTheAreaKeepsItsPosition) {
@@ -215,8 +191,8 @@ TEST_F(Form1Test, AClickGivesAnEmptyRectangleThatTurnsToAPoint) {
     // no area, and nothing shows but white.
     EXPECT_NO_THROW(Turn(TControl::Panel1, 15, 7));
     EXPECT_EQ(iRotate::RotatedRectBoundsDeg(Form.Rect(), 45, 21, 0, -500), (TRect{70, 80, 70, 80}));
-    EXPECT_EQ(Count(Blue, 0, 0, 289, 289), 0);
-    EXPECT_EQ(Count(White, 0, 0, 289, 289) + Count(Black, 69, 79, 72, 82), 289 * 289);
+    EXPECT_EQ(CountAll(Blue), 0);
+    EXPECT_EQ(CountAll(White) + Count(Black, 69, 79, 72, 82), AreaPixels);
 }
 
 // ---- Rotation panels --------------------------------------------------------
@@ -225,8 +201,8 @@ TEST_F(Form1Test, PanelPressConfinesTheCursorToThePanel) {
     Form.Panel1MouseDown(TControl::Panel2, 5, 6);
     EXPECT_TRUE(Form.Rotating());
     EXPECT_EQ(Form.RotateStart(), (TPoint{5, 6}));
-    EXPECT_EQ(Host.Clip, (TRect{1304, 636, 1424, 756}));
-    EXPECT_EQ(Form.ClientScreenRect(TControl::Panel1), (TRect{1304, 508, 1424, 628}));
+    EXPECT_EQ(Host.Clip, OnScreen(TControl::Panel2));
+    EXPECT_EQ(Form.ClientScreenRect(TControl::Panel1), OnScreen(TControl::Panel1));
     Form.Panel1MouseUp(TControl::Panel2, 5, 6);
     EXPECT_FALSE(Form.Rotating());
     EXPECT_EQ(Host.Clip, std::nullopt);
@@ -312,6 +288,24 @@ TEST_F(Form1Test, HorizontalDragsLookAlikeInBothPanels) {
     EXPECT_EQ(Image(), XY);
 }
 
+// The vertical offset runs from the start's Y, in either panel, while held
+// and at the release: a start where X and Y differ tells them apart.
+TEST_F(Form1Test, VerticalOffsetsRunFromTheStartsY) {
+    Select(40, 60, 250, 230);
+    Form.Panel1MouseDown(TControl::Panel2, 10, 40);
+    Form.Panel1MouseMove(TControl::Panel2, 10, 50);
+    ExpectRotatedPicture(0, 0, 30, -500);
+    Form.Panel1MouseUp(TControl::Panel2, 10, 50);
+    EXPECT_EQ(Form.AngleY(), 0);
+    EXPECT_EQ(Form.AngleZ(), 30);
+    Form.Panel1MouseDown(TControl::Panel1, 10, 40);
+    Form.Panel1MouseMove(TControl::Panel1, 10, 50);
+    ExpectRotatedPicture(0, 30, 30, -500);
+    Form.Panel1MouseUp(TControl::Panel1, 10, 50);
+    EXPECT_EQ(Form.AngleY(), 30);
+    EXPECT_EQ(Form.AngleZ(), 30);
+}
+
 TEST_F(Form1Test, AReleaseWithoutAPressFoldsFromTheLastStart) {
     Select(40, 60, 250, 230);
     Turn(TControl::Panel1, 10, 0);  // start (10, 10), stored 30
@@ -324,10 +318,11 @@ TEST_F(Form1Test, AReleaseWithoutAPressFoldsFromTheLastStart) {
 TEST_F(Form1Test, ANewRectangleStartsTheAnglesAgain) {
     Select(40, 60, 250, 230);
     Turn(TControl::Panel1, 20, 20);
+    Turn(TControl::Panel2, 0, 10);
     Host.Position = 300;
     Select(10, 10, 100, 100);
     EXPECT_EQ(Form.AngleX() | Form.AngleY() | Form.AngleZ(), 0);
-    EXPECT_EQ(Count(Blue, 0, 0, 289, 289), 0);
+    EXPECT_EQ(CountAll(Blue), 0);
     EXPECT_EQ(Host.Position, 300);
 }
 
@@ -355,7 +350,7 @@ TEST_F(Form1Test, SliderBeforeAnySelectionDrawsTheInitialRectangle) {
     Form.TrackBar1Change();
     // (0, 0, 1, 1): a one-pixel polygon and frame in the top-left corner.
     EXPECT_EQ(Pixel(0, 0), Blue);
-    EXPECT_EQ(CountAll(White), 289 * 289 - Count(Blue, 0, 0, 2, 2) - Count(Black, 0, 0, 2, 2));
+    EXPECT_EQ(CountAll(White), AreaPixels - Count(Blue, 0, 0, 2, 2) - Count(Black, 0, 0, 2, 2));
     EXPECT_LE(Count(White, 0, 0, 2, 2), 3);
 }
 
@@ -368,7 +363,7 @@ TEST_F(Form1Test, DistanceZeroWithALiftedCornerFailsAfterTheClear) {
     Form.Panel1MouseDown(TControl::Panel1, 10, 10);
     const int Repaints = Host.Repaints;
     EXPECT_THROW(Form.Panel1MouseMove(TControl::Panel1, 30, 10), iRotate::EZeroDivide);
-    EXPECT_EQ(CountAll(White), 289 * 289);
+    EXPECT_EQ(CountAll(White), AreaPixels);
     EXPECT_EQ(Host.Repaints, Repaints);
     // The drag goes on: the state and the confinement are as they were.
     EXPECT_TRUE(Form.Rotating());
@@ -391,7 +386,7 @@ TEST_F(Form1Test, SliderAtZeroWithAStoredTurnFailsEveryTime) {
             EXPECT_STREQ(E.what(), "Floating point division by zero");
         }
     }
-    EXPECT_EQ(CountAll(White), 289 * 289);
+    EXPECT_EQ(CountAll(White), AreaPixels);
     EXPECT_EQ(Host.Repaints, Repaints);
 }
 

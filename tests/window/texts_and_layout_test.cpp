@@ -7,6 +7,14 @@ using namespace rotate3d;
 
 namespace {
 
+// What a front end's case mapping does to ASCII.
+std::string AsciiLower(std::string_view Text) {
+    std::string Lower(Text);
+    for (char& C : Lower)
+        if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+    return Lower;
+}
+
 struct NameCase {
     const char* Path;
     const char* Caption;
@@ -17,7 +25,7 @@ class ExecutableNames : public testing::TestWithParam<NameCase> {};
 
 TEST_P(ExecutableNames, GiveCaptionAndTitle) {
     EXPECT_EQ(CaptionFromPath(GetParam().Path), GetParam().Caption);
-    EXPECT_EQ(ApplicationTitle(GetParam().Path), GetParam().Title);
+    EXPECT_EQ(ApplicationTitle(GetParam().Path, AsciiLower), GetParam().Title);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExecutableNames,
@@ -28,6 +36,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExecutableNames,
                                          // A dot in a folder name is not the file's extension.
                                          NameCase{"/opt/v1.2/rotate3d", "rotate3d", "rotate3d"},
                                          NameCase{"C:\\Program Files\\ROTATE3D.EXE", "ROTATE3D", "Rotate3d"}));
+
+struct HandedOnCase {
+    const char* Path;
+    const char* Title;
+};
+
+class TitleLetters : public testing::TestWithParam<HandedOnCase> {};
+
+// The host's mapping gets the whole rest of the name after its first
+// character, however many bytes that character takes.
+TEST_P(TitleLetters, AfterTheFirstCharacterGoToTheHostsCaseMapping) {
+    const TLowerCase Marked = [](std::string_view Text) { return "<" + std::string(Text) + ">"; };
+    EXPECT_EQ(ApplicationTitle(GetParam().Path, Marked), GetParam().Title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TitleLetters,
+                         testing::Values(HandedOnCase{"AÉB.EXE", "A<ÉB>"},
+                                         HandedOnCase{"ÉCOLE.EXE", "É<COLE>"},
+                                         HandedOnCase{"C:\\ＲＯＴ.EXE", "Ｒ<ＯＴ>"},
+                                         HandedOnCase{"/opt/𐐀𐐀.exe", "𐐀<𐐀>"},
+                                         HandedOnCase{"X.EXE", "X<>"},
+                                         HandedOnCase{".hidden", ""}));
 
 struct TextCase {
     const char* Message;

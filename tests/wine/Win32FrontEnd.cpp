@@ -24,6 +24,10 @@ public:
         App.Start({"wine", ROTATE3D_WIN32_EXE}, Env, LogPath);
     }
 
+    // Wine hands window managers the class icon at the system's two sizes,
+    // the small icon's and the large one's.
+    std::vector<int> IconSizes() const override { return {16, 32}; }
+
     // One test at a time uses the prefix: its server goes with the test, and
     // with it the services Wine started on that test's display.
     void CleanUp() const override {

@@ -36,7 +36,7 @@ TStep Turned(const char* Name, std::function<void(TSession&)> Do, const TTurned&
 
 TStep Outline(const char* Name, const TRect& R) {
     return {Name, [R](TSession& S) { S.Drag(TControl::PaintBox1, {R.Left, R.Top}, {R.Right, R.Bottom}); },
-            [R](const QImage& I) { return CheckDraggedRect(I, {R.Left, R.Top}, {R.Right, R.Bottom}, TFill::White); },
+            [R](const QImage& I) { return CheckDraggedRect(I, {R.Left, R.Top}, {R.Right, R.Bottom}, TFill::Plain); },
             {}};
 }
 

@@ -1,7 +1,5 @@
 #include "Application.h"
 
-#include <cctype>
-
 namespace rotate3d {
 
 namespace {
@@ -19,12 +17,14 @@ std::string CaptionFromPath(std::string_view Path) {
     return std::string(Name.substr(0, Name.rfind('.')));
 }
 
-std::string ApplicationTitle(std::string_view Path) {
+std::string ApplicationTitle(std::string_view Path, TLowerCase LowerCase) {
     const std::string_view Name = FileName(Path);
-    std::string Title(Name.substr(0, Name.find('.')));
-    for (size_t I = 1; I < Title.size(); ++I)
-        Title[I] = static_cast<char>(std::tolower(static_cast<unsigned char>(Title[I])));
-    return Title;
+    const std::string_view Title = Name.substr(0, Name.find('.'));
+    if (Title.empty()) return {};
+    // The first character whole, with the continuation bytes of its UTF-8 sequence.
+    size_t First = 1;
+    while (First < Title.size() && (static_cast<unsigned char>(Title[First]) & 0xC0) == 0x80) ++First;
+    return std::string(Title.substr(0, First)) + LowerCase(Title.substr(First));
 }
 
 std::string ErrorReportText(std::string_view Message) {

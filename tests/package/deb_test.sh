@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a build tree, checks it with lintian, installs
+# it as a user would (apt-get install ./rotate3d_<version>_<arch>.deb) and runs
+# INSTALLED_TEST against the installed program.
+#   deb_test.sh BUILD_TREE VERSION INSTALLED_TEST [test options]
+# The install goes into a throwaway root: an overlay over / in a mount
+# namespace of its own, gone with the script. Where none can be made (not
+# root), the package goes onto this machine through sudo and is removed
+# again however the test ends.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+version=$2
+installed_test=$3
+shift 3
+
+deb=$build/packages/rotate3d_${version}_$(dpkg --print-architecture).deb
+rm -f "$deb"
+(cd "$build" && cpack -G DEB >/dev/null)
+[ -f "$deb" ] || { echo "cpack made no $deb" >&2; exit 1; }
+echo "== $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+
+echo "== lintian"
+lintian --fail-on error --info "$deb"
+
+if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+  echo "== apt-get install in a throwaway root"
+  # The mounts go with the namespace; the empty folder they were on stays.
+  scratch=$(mktemp -d)
+  trap 'rmdir "$scratch"' EXIT
+  status=0
+  unshare -m --propagation private bash -euo pipefail -c '
+    scratch=$1 deb=$2 installed_test=$3
+    shift 3
+    mount -t tmpfs tmpfs "$scratch"
+    mkdir "$scratch/upper" "$scratch/work" "$scratch/root"
+    root=$scratch/root
+    mount -t overlay overlay -o "lowerdir=/,upperdir=$scratch/upper,workdir=$scratch/work" "$root"
+    for dir in /proc /sys /dev; do mount --rbind "$dir" "$root$dir"; done
+    # The X servers the test starts put their sockets here.
+    mkdir -p -m 1777 /tmp/.X11-unix "$root/tmp/.X11-unix"
+    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+    mkdir -p "$root/var/tmp/deb"
+    cp "$deb" "$root/var/tmp/deb/"
+    DEBIAN_FRONTEND=noninteractive chroot "$root" sh -c \
+      "cd /var/tmp/deb && apt-get install -y --no-install-recommends ./$(basename "$deb")" </dev/null
+    ROTATE3D_INSTALLED_ROOT=$root "$installed_test" "$@"
+  ' bash "$scratch" "$deb" "$installed_test" "$@" || status=$?
+  exit "$status"
+fi
+
+echo "== apt-get install on this machine, removed afterwards"
+if dpkg-query -W -f='${Status}' rotate3d 2>/dev/null | grep -q 'install ok installed'; then
+  echo "rotate3d is installed here already: remove it first, this test would remove it" >&2
+  exit 1
+fi
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+trap '"${sudo[@]}" apt-get remove -y --purge rotate3d </dev/null >/dev/null || true' EXIT
+(cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends \
+  "./$(basename "$deb")" </dev/null)
+ROTATE3D_INSTALLED_ROOT=/ "$installed_test" "$@"
