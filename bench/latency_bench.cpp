@@ -16,8 +16,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -147,7 +147,8 @@ public:
             if (Children) XFree(Children);
         }
         std::this_thread::sleep_for(1s);
-        if (clock_getcpuclockid(P.Pid, &P.Cpu) != 0) throw std::runtime_error("no CPU clock for " + std::string(P.Name));
+        if (clock_getcpuclockid(P.Pid, &P.Cpu) != 0)
+            throw std::runtime_error("no CPU clock for " + std::string(P.Name));
         // A rectangle to turn, dragged out in the drawing area.
         const rotate3d::TBounds A = Area();
         MoveThere(P, A.Left + 40, A.Top + 60);
@@ -324,7 +325,9 @@ int main(int argc, char** argv) {
     std::vector<TProgram> Programs{
         {"rotate3d", {ROTATE3D_PROGRAM}, F.Left, F.Top},
         {"Qt", {QT_ANCHOR, std::to_string(F.Left + F.Width + 20), std::to_string(F.Top)}, F.Left + F.Width + 20, F.Top},
-        {"Xlib", {XLIB_ANCHOR, std::to_string(F.Left), std::to_string(F.Top + F.Height + 20)}, F.Left,
+        {"Xlib",
+         {XLIB_ANCHOR, std::to_string(F.Left), std::to_string(F.Top + F.Height + 20)},
+         F.Left,
          F.Top + F.Height + 20},
     };
     int Failed = 0;
@@ -344,9 +347,10 @@ int main(int argc, char** argv) {
             if (P.Pid > 0) Stop(P.Pid);
         return 1;
     }
-    std::printf("%d rounds of %d single-pixel moves each during a panel drag, alternating, on one Xvfb;\n"
-                "move to the first damage of the drawing area:\n",
-                Rounds, Moves);
+    std::printf(
+        "%d rounds of %d single-pixel moves each during a panel drag, alternating, on one Xvfb;\n"
+        "move to the first damage of the drawing area:\n",
+        Rounds, Moves);
     std::printf("%-10s %10s %10s %14s %18s\n", "program", "median ms", "p99 ms", "CPU/move us", "picture changed");
     for (const TProgram& P : Programs) {
         std::printf("%-10s %10.3f %10.3f %14.1f %11d of %d\n", P.Name, Percentile(P.Ms, 0.5), Percentile(P.Ms, 0.99),

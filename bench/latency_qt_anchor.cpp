@@ -38,9 +38,7 @@ protected:
         repaint();
     }
 
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).drawImage(Area_.Left, Area_.Top, Image_);
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(Area_.Left, Area_.Top, Image_); }
 
 private:
     const rotate3d::TBounds Area_ = rotate3d::BoundsOf(rotate3d::TControl::PaintBox1);

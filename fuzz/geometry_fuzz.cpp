@@ -492,8 +492,8 @@ void CheckRotatedRect(const TInput& In) {
     });
     ExpectSame("DrawRotatedRectAndBounds's drawing against DrawRotatedRect", BothDrawn, Drawn);
     if (BothDrawn.Value)
-        ExpectSame("DrawRotatedRectAndBounds's bounds against RotatedRectBoundsDeg", TOutcome<TRect>{BothBounds, nullptr},
-                   Bounds);
+        ExpectSame("DrawRotatedRectAndBounds's bounds against RotatedRectBoundsDeg",
+                   TOutcome<TRect>{BothBounds, nullptr}, Bounds);
 
     const long double(&Rad)[3] = In.Radians;
     ExpectSame("RotatedRectBounds against the single-point forms",

@@ -5,12 +5,12 @@
 
 #include <cstdlib>
 
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <xcb/shm.h>
-#include <xcb/xcb.h>
 
 namespace rotate3d {
 
@@ -46,7 +46,7 @@ TReply<T> Reply(T* R) {
 bool TakesRgb32(xcb_connection_t* C, xcb_window_t Window) {
     const xcb_setup_t* Setup = xcb_get_setup(C);
     const uint8_t Native = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? XCB_IMAGE_ORDER_LSB_FIRST
-                                                                          : XCB_IMAGE_ORDER_MSB_FIRST;
+                                                                         : XCB_IMAGE_ORDER_MSB_FIRST;
     const auto Geometry = Reply(xcb_get_geometry_reply(C, xcb_get_geometry(C, Window), nullptr));
     const auto Attributes = Reply(xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, Window), nullptr));
     if (Setup->image_byte_order != Native || !Geometry || !Attributes || Geometry->depth != 24) return false;
@@ -98,8 +98,8 @@ QImage TPaintBox::NewBackBuffer(int Width, int Height) {
         if (Bits != reinterpret_cast<void*>(-1)) {
             ShmId_ = Id;
             ShmBits_ = static_cast<const uchar*>(Bits);
-            return QImage(static_cast<uchar*>(Bits), Width, Height, Width * 4, QImage::Format_RGB32,
-                          [](void* B) { shmdt(B); }, Bits);
+            const QImageCleanupFunction Detach = [](void* B) { shmdt(B); };
+            return QImage(static_cast<uchar*>(Bits), Width, Height, Width * 4, QImage::Format_RGB32, Detach, Bits);
         }
     }
     return QImage(Width, Height, QImage::Format_RGB32);

@@ -90,8 +90,7 @@ QImage White(QImage Image) {
 }  // namespace
 
 TTrackedBitmap::TTrackedBitmap(QImage Image, TBackBufferChanges& Changes)
-    : Image_(White(std::move(Image))), Target_(Image_), Changes_(Changes),
-      Canvas_(Target_, Image_.size(), Changes) {
+    : Image_(White(std::move(Image))), Target_(Image_), Changes_(Changes), Canvas_(Target_, Image_.size(), Changes) {
     Changes_.Image = &Image_;
     Changes_.Changed = Image_.rect();
 }

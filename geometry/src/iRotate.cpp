@@ -518,8 +518,8 @@ void Draw(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double Dista
 
 }  // namespace
 
-void DrawRotatedRect(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX,
-                     long double AngleY, long double AngleZ, long double Distance) {
+void DrawRotatedRect(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX, long double AngleY,
+                     long double AngleZ, long double Distance) {
     TAngles A;
     SinCosDeg(A, AngleX, AngleY, AngleZ);
     Draw(Canvas, R, Mode, Distance, A);

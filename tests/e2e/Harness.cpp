@@ -165,8 +165,8 @@ TXServer::TXServer(const std::string& LogPath, const std::string& Screen, const 
     close(Pipe[1]);
     // -noreset: the server would otherwise reset each time its last client (an
     // xdotool call before the program connects) goes away.
-    std::vector<std::string> Argv{XVFB_PROGRAM, "-displayfd", std::to_string(Fd), "-screen", "0", Screen, "-nolisten",
-                                  "tcp", "-noreset"};
+    std::vector<std::string> Argv{XVFB_PROGRAM, "-displayfd", std::to_string(Fd), "-screen", "0", Screen,
+                                  "-nolisten",  "tcp",        "-noreset"};
     Argv.insert(Argv.end(), Options.begin(), Options.end());
     Server_.Start(Argv, {}, LogPath, Fd);
     close(Fd);
@@ -221,7 +221,8 @@ int ShellValue(const std::string& Text, const std::string& Name) {
 // search exits 1 when it finds nothing; that is an answer, not a failure.
 std::vector<std::string> TXdo::WindowsOfPid(pid_t Pid) const {
     return Lines(
-        Run({XDOTOOL_PROGRAM, "search", "--maxdepth", "1", "--onlyvisible", "--pid", std::to_string(Pid)}, Display_).Out);
+        Run({XDOTOOL_PROGRAM, "search", "--maxdepth", "1", "--onlyvisible", "--pid", std::to_string(Pid)}, Display_)
+            .Out);
 }
 
 std::vector<std::string> TXdo::WindowsNamed(const std::string& Name) const {

@@ -12,6 +12,7 @@ using namespace iRotate;
 
 namespace {
 
+constexpr int32_t Min32 = std::numeric_limits<int32_t>::min();
 constexpr int32_t Max32 = std::numeric_limits<int32_t>::max();
 
 TEST(DrawProcs, AreIndexedByMode) {
@@ -409,7 +410,8 @@ TEST_P(Recorded, DrawingGivesTheRecordedPointsOrError) {
     const RecordedCase& C = GetParam();
     TRecordingCanvas Canvas;
     EXPECT_EQ(Outcome([&] {
-                  DrawRotatedRect(Canvas, C.R, static_cast<TDrawMode>(C.Mode), C.AngleX, C.AngleY, C.AngleZ, C.Distance);
+                  DrawRotatedRect(Canvas, C.R, static_cast<TDrawMode>(C.Mode), C.AngleX, C.AngleY, C.AngleZ,
+                                  C.Distance);
               }),
               Expected(C.DrawError));
     EXPECT_EQ(Canvas.Calls, ExpectedCalls());
@@ -441,6 +443,8 @@ TEST_P(Recorded, DrawingWithBoundsGivesBothOrTheFirstError) {
     }
 }
 
+// One case a line or two, as the table reads.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Recorded,
     testing::ValuesIn(std::vector<RecordedCase>{
@@ -471,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"CornerInTheEyePlaneAtXZero", {0, 0, 100, 100}, 1, 90, 0, 0, -50,
          {}, "Invalid floating point operation", {}, "Invalid floating point operation"},
         {"CornerFarOut", {0, 0, 100, 100}, 1, 90, 30, 0, -0x9.2690065bbb7a004p+1L,
-         {}, "Range check error", {15, 49, 2147483647, 50}, nullptr},
+         {}, "Range check error", {15, 49, Max32, 50}, nullptr},
         {"CornersFarOutBothWays", {0, 0, 100, 100}, 1, 90, 0, 0, -0xc.8000000112e0be8p+2L,
          {}, "Range check error", {}, "Range check error"},
         {"CornersBeyond64Bits", {0, 0, 100, 100}, 1, 90, 0, 0, -0xc.80000000000001dp+2L,
@@ -486,16 +490,21 @@ INSTANTIATE_TEST_SUITE_P(
          {{30, -1}, {8, 44}, {90, 91}, {112, 46}, {30, -1}}, nullptr, {8, 0, 112, 91}, nullptr},
         {"TinyDistance", {10, 20, 110, 70}, 1, 10, 20, 30, 0x0.000000000000001p-16385L,
          {}, "Floating point overflow", {}, "Floating point overflow"},
-        {"WholePlaneRect", {-2147483648, -2147483648, 2147483647, 2147483647}, 1, 45, 0, 0, -500,
-         {{-708, -500}, {707, -501}, {-708, -501}, {707, -500}, {-708, -500}}, nullptr, {-707, -500, 707, -500}, nullptr},
-        {"WholePlaneRectUnturned", {-2147483648, -2147483648, 2147483647, 2147483647}, 1, 0, 0, 0, -500,
-         {{-2147483648, -2147483648}, {-2147483648, 2147483647}, {2147483647, 2147483647}, {2147483647, -2147483648}, {-2147483648, -2147483648}}, nullptr, {-2147483648, -2147483648, 2147483647, 2147483647}, nullptr},
-        {"WholePlaneRectHalfTurn", {-2147483648, -2147483648, 2147483647, 2147483647}, 1, 0, 0, 180, -500,
-         {{2147483647, 2147483647}, {2147483647, -2147483648}, {-2147483648, -2147483648}, {-2147483648, 2147483647}, {2147483647, 2147483647}}, nullptr, {-2147483648, -2147483648, 2147483647, 2147483647}, nullptr},
+        {"WholePlaneRect", {Min32, Min32, Max32, Max32}, 1, 45, 0, 0, -500,
+         {{-708, -500}, {707, -501}, {-708, -501}, {707, -500}, {-708, -500}},
+         nullptr, {-707, -500, 707, -500}, nullptr},
+        {"WholePlaneRectUnturned", {Min32, Min32, Max32, Max32}, 1, 0, 0, 0, -500,
+         {{Min32, Min32}, {Min32, Max32}, {Max32, Max32}, {Max32, Min32}, {Min32, Min32}},
+         nullptr, {Min32, Min32, Max32, Max32}, nullptr},
+        {"WholePlaneRectHalfTurn", {Min32, Min32, Max32, Max32}, 1, 0, 0, 180, -500,
+         {{Max32, Max32}, {Max32, Min32}, {Min32, Min32}, {Min32, Max32}, {Max32, Max32}},
+         nullptr, {Min32, Min32, Max32, Max32}, nullptr},
         {"FarRectTilted", {-2000000000, 5, 2000000000, 900}, 0, 0, 1, 0, -1000,
-         {{57292, 453}, {57292, 452}, {57288, 453}, {57288, 452}, {57292, 453}}, nullptr, {57288, 452, 57292, 453}, nullptr},
+         {{57292, 453}, {57292, 452}, {57288, 453}, {57288, 452}, {57292, 453}},
+         nullptr, {57288, 452, 57292, 453}, nullptr},
         {"ModeOutOfRange", {10, 20, 110, 70}, 2, 10, 20, 30, -500,
          {}, "Range check error", {5, -1, 110, 90}, nullptr}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+// clang-format on
 
 }  // namespace
