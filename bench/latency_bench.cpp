@@ -59,6 +59,7 @@ pid_t Start(const std::vector<std::string>& Argv, const std::string& Display, in
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         unsetenv("WAYLAND_DISPLAY");
         std::vector<char*> CArgv;
+        CArgv.reserve(Argv.size() + 1);
         for (const std::string& A : Argv) CArgv.push_back(const_cast<char*>(A.c_str()));
         CArgv.push_back(nullptr);
         execv(CArgv[0], CArgv.data());

@@ -54,5 +54,5 @@ int main(int argc, char* argv[]) {
     TAnchorWindow Window;
     Window.setGeometry(std::atoi(argv[1]), std::atoi(argv[2]), rotate3d::FormBounds.Width, rotate3d::FormBounds.Height);
     Window.show();
-    return Application.exec();
+    return QApplication::exec();
 }

@@ -487,7 +487,7 @@ void CheckRotatedRect(const TInput& In) {
 
     // Both at once: what the two calls give one after the other.
     TRect BothBounds{};
-    const TOutcome<TDrawn> BothDrawn = Draw("DrawRotatedRectAndBounds", [&](TRecorder& C) {
+    const TOutcome<TDrawn> BothDrawn = Draw("DrawRotatedRectAndBounds", [&](TRecordingCanvas& C) {
         BothBounds = DrawRotatedRectAndBounds(C, R, Mode, A[0], A[1], A[2], D);
     });
     ExpectSame("DrawRotatedRectAndBounds's drawing against DrawRotatedRect", BothDrawn, Drawn);

@@ -33,6 +33,9 @@ struct TPaintBox::TShmOutput {
 
 namespace {
 
+// What shmat returns when it fails.
+void* const Failed = reinterpret_cast<void*>(-1);  // NOLINT(performance-no-int-to-ptr): shmat's own value
+
 template <class T>
 using TReply = std::unique_ptr<T, decltype(&std::free)>;
 
@@ -92,14 +95,16 @@ QImage TPaintBox::NewBackBuffer(int Width, int Height) {
         // Readable by this user only, and marked for removal at once: it goes
         // with the last process that detaches it (Linux still lets the server
         // attach it), so it cannot outlive both.
-        const int Id = shmget(IPC_PRIVATE, static_cast<size_t>(Width) * Height * 4, IPC_CREAT | 0600);
-        void* Bits = Id < 0 ? reinterpret_cast<void*>(-1) : shmat(Id, nullptr, 0);
+        const qsizetype Line = qsizetype{Width} * 4;
+        const int Id = shmget(IPC_PRIVATE, static_cast<size_t>(Line) * Height, IPC_CREAT | 0600);
+        void* Bits = Id < 0 ? nullptr : shmat(Id, nullptr, 0);
         if (Id >= 0) shmctl(Id, IPC_RMID, nullptr);
-        if (Bits != reinterpret_cast<void*>(-1)) {
+        if (Bits == Failed) Bits = nullptr;
+        if (Bits) {
             ShmId_ = Id;
             ShmBits_ = static_cast<const uchar*>(Bits);
             const QImageCleanupFunction Detach = [](void* B) { shmdt(B); };
-            return QImage(static_cast<uchar*>(Bits), Width, Height, Width * 4, QImage::Format_RGB32, Detach, Bits);
+            return QImage(static_cast<uchar*>(Bits), Width, Height, Line, QImage::Format_RGB32, Detach, Bits);
         }
     }
     return QImage(Width, Height, QImage::Format_RGB32);
@@ -139,9 +144,10 @@ void TPaintBox::Present(const QImage& Image, const QRect& Changed) {
         return;
     }
     if (Area.isEmpty()) return;
-    xcb_shm_put_image(Shm_->C, Shm_->Window, Shm_->Gc, Image.width(), Image.height(), Area.left(), Area.top(),
-                      Area.width(), Area.height(), Area.left(), Area.top(), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
-                      Shm_->Segment, 0);
+    // Within the drawing area, so every coordinate fits 16 bits.
+    const auto X = static_cast<int16_t>(Area.left()), Y = static_cast<int16_t>(Area.top());
+    xcb_shm_put_image(Shm_->C, Shm_->Window, Shm_->Gc, Image.width(), Image.height(), X, Y, Area.width(), Area.height(),
+                      X, Y, 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, Shm_->Segment, 0);
     xcb_flush(Shm_->C);
     // The frame is on its way; the buffer is drawn on again once the server has read it.
     std::free(xcb_get_input_focus_reply(Shm_->C, xcb_get_input_focus(Shm_->C), nullptr));
