@@ -485,6 +485,16 @@ void CheckRotatedRect(const TInput& In) {
     ExpectSame("RotatedRectBoundsDeg against the single-point forms", Bounds,
                Call("reference", [&] { return BoundsOf(Outline(R, A, D, false, true)); }));
 
+    // Both at once: what the two calls give one after the other.
+    TRect BothBounds{};
+    const TOutcome<TDrawn> BothDrawn = Draw("DrawRotatedRectAndBounds", [&](TRecordingCanvas& C) {
+        BothBounds = DrawRotatedRectAndBounds(C, R, Mode, A[0], A[1], A[2], D);
+    });
+    ExpectSame("DrawRotatedRectAndBounds's drawing against DrawRotatedRect", BothDrawn, Drawn);
+    if (BothDrawn.Value)
+        ExpectSame("DrawRotatedRectAndBounds's bounds against RotatedRectBoundsDeg",
+                   TOutcome<TRect>{BothBounds, nullptr}, Bounds);
+
     const long double(&Rad)[3] = In.Radians;
     ExpectSame("RotatedRectBounds against the single-point forms",
                Call("RotatedRectBounds", [&] { return RotatedRectBounds(R, Rad[0], Rad[1], Rad[2], D); }),

@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
 #include <QAbstractNativeEventFilter>
+#include <utility>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -23,7 +25,7 @@
 #include "LowerCase.h"
 #include "PaintBox.h"
 #include "Panel.h"
-#include "QtBitmap.h"
+#include "TrackedBitmap.h"
 
 namespace rotate3d {
 
@@ -183,7 +185,7 @@ QWidget* TMainWindow::Control(TControl Control) const {
 void TMainWindow::SetCaption(const std::string& Caption) { setWindowTitle(QString::fromStdString(Caption)); }
 
 std::unique_ptr<TBitmap> TMainWindow::CreateBitmap(int32_t Width, int32_t Height) {
-    return std::make_unique<TQtBitmap>(Width, Height);
+    return std::make_unique<TTrackedBitmap>(PaintBox_->NewBackBuffer(Width, Height), BackBuffer_);
 }
 
 // Everything TForm1 and the error report are told is in device pixels, on
@@ -198,11 +200,17 @@ TPoint TMainWindow::ClientOrigin(TControl Control) const {
     return DevicePoint(this->Control(Control)->mapToGlobal(QPointF(0, 0)), Ratio_);
 }
 
-void TMainWindow::RepaintPaintBox() { PaintBox_->repaint(); }
+void TMainWindow::RepaintPaintBox() {
+    const QRect Changed = std::exchange(BackBuffer_.Changed, QRect());
+    if (BackBuffer_.Image)
+        PaintBox_->Present(*BackBuffer_.Image, Changed);
+    else
+        PaintBox_->repaint();
+}
 
 void TMainWindow::BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) {
     if (!Painter_) return;
-    const QImage& Image = static_cast<const TQtBitmap&>(Source).Image();
+    const QImage& Image = static_cast<const TTrackedBitmap&>(Source).Image();
     // Pixel for pixel of the device, however Qt scales its own.
     Painter_->drawImage(QRectF(0, 0, Width / Ratio_, Height / Ratio_), Image, QRectF(0, 0, Width, Height));
 }
@@ -251,7 +259,7 @@ void TMainWindow::RouteMouse(const QMouseEvent& Event) {
 // modal box; neither is what the handlers should hear. The slider then still
 // gets its events from Qt as usual; the other widgets ignore theirs.
 bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == WatchedWindow_) {
+    if (Watched == WatchedWindows_[0] || Watched == WatchedWindows_[1]) {
         switch (Event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
@@ -264,11 +272,13 @@ bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TMainWindow::WatchWindow() {
-    QWindow* Handle = windowHandle();
-    if (Handle == WatchedWindow_) return;
-    if (WatchedWindow_) WatchedWindow_->removeEventFilter(this);
-    WatchedWindow_ = Handle;
-    if (Handle) Handle->installEventFilter(this);
+    const std::array<QWindow*, 2> Handles{windowHandle(), PaintBox_->windowHandle()};
+    for (size_t I = 0; I < Handles.size(); ++I) {
+        if (Handles[I] == WatchedWindows_[I]) continue;
+        if (WatchedWindows_[I]) WatchedWindows_[I]->removeEventFilter(this);
+        WatchedWindows_[I] = Handles[I];
+        if (Handles[I]) Handles[I]->installEventFilter(this);
+    }
 }
 
 void TMainWindow::closeEvent(QCloseEvent* Event) {

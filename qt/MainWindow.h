@@ -19,6 +19,7 @@
 #include "FormHost.h"
 #include "MouseRouter.h"
 #include "TrackBar.h"
+#include "TrackedBitmap.h"
 
 class QPainter;
 
@@ -90,6 +91,7 @@ private:
     void DestroyForm();
 
     std::string ExecutablePath_;
+    TBackBufferChanges BackBuffer_;  // before Form_, whose bitmap refers to it
     // Device pixels to one of Qt's: 1 on X11, where Qt is told not to scale;
     // a Wayland output's scale; QT_SCALE_FACTOR.
     qreal Ratio_;
@@ -118,7 +120,9 @@ private:
     TPanel* Panel2_ = nullptr;
     TTrackBar* TrackBar_ = nullptr;
     QPainter* Painter_ = nullptr;  // during PaintBox1Paint only
-    QPointer<QWindow> WatchedWindow_;  // whose mouse events feed the router
+    // Whose mouse events feed the router: the window's, and the drawing area's
+    // where it has a window of its own (X11).
+    std::array<QPointer<QWindow>, 2> WatchedWindows_;
 };
 
 }  // namespace rotate3d

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QWidget>
 
@@ -12,12 +13,30 @@ class TPaintBox final : public QWidget {
 public:
     // OnPaint draws the whole area with the painter it is given.
     TPaintBox(QWidget* Parent, std::function<void(QPainter&)> OnPaint);
+    ~TPaintBox() override;
+
+    // A back buffer of Width x Height in Format_RGB32, its pixels not yet set:
+    // on X11 in memory the server can share.
+    QImage NewBackBuffer(int Width, int Height);
+    // Brings the part Changed of the screen up to date with Image, the back
+    // buffer that OnPaint draws: a buffer made by NewBackBuffer on X11
+    // straight into the area's own window by MIT-SHM, elsewhere by repainting
+    // that part through Qt.
+    void Present(const QImage& Image, const QRect& Changed);
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
 
 private:
+    struct TShmOutput;
+    std::unique_ptr<TShmOutput> OpenShm();
+
     std::function<void(QPainter&)> OnPaint_;
+    // The shared memory of the last buffer made, and the server's hold on it.
+    int ShmId_ = -1;
+    const uchar* ShmBits_ = nullptr;
+    std::unique_ptr<TShmOutput> Shm_;
+    bool ShmTried_ = false;
 };
 
 }  // namespace rotate3d

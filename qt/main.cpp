@@ -6,6 +6,9 @@
 
 int main(int argc, char* argv[]) {
     rotate3d::KeepDevicePixels();
+    // Qt's own event loop instead of GLib's: a mouse move then reaches the
+    // window with less work between the event queue's thread and this one.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     QApplication Application(argc, argv);
     // What window managers and task bars show, and the desktop entry they match the window to.
     QIcon Icon;

@@ -20,6 +20,10 @@ packages=(
   # the tests in a headless Wayland compositor: its virtual pointer through a
   # VNC server, its screenshots, and a red cursor theme they find the pointer by
   sway wayvnc grim xcursor-themes
+  # the latency benchmark: Xlib, XTest, XDamage
+  libx11-dev libxtst-dev libxdamage-dev libxfixes-dev
+  # the drawing area on X11: MIT-SHM through xcb
+  libxcb-shm0-dev
   # the 32-bit Windows program: its cross compiler, and GoogleTest's sources
   # for its tests (built for Windows)
   g++-mingw-w64-i686-posix googletest

@@ -143,5 +143,8 @@ TRect RotatedRectBounds(const TRect& R, long double AngleX, long double AngleY, 
 // Angles in degrees.
 TRect RotatedRectBoundsDeg(const TRect& R, long double AngleX, long double AngleY,
                            long double AngleZ, long double Distance);
+// DrawRotatedRect, then RotatedRectBoundsDeg of the same arguments returned, from one turn of the corners.
+TRect DrawRotatedRectAndBounds(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX,
+                               long double AngleY, long double AngleZ, long double Distance);
 
 }  // namespace iRotate

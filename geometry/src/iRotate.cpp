@@ -1,5 +1,6 @@
 #include "iRotate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #define IROTATE_INLINE [[gnu::always_inline]] inline
@@ -52,7 +53,7 @@ IROTATE_INLINE double ToDouble(long double V) {
 }
 
 // ToDouble without raising: false where ToDouble would raise.
-IROTATE_INLINE bool ToDoubleQuick(long double V, double& Out) {
+IROTATE_INLINE bool ToDoubleUnchecked(long double V, double& Out) {
     volatile double D = static_cast<double>(V);
     Out = D;
     return !std::isinf(Out);
@@ -77,12 +78,25 @@ int32_t CheckInt32(long double V) {
 // Ties to even under the default rounding mode.
 int32_t Round(long double V) { return CheckInt32(CheckInt64(std::rint(V))); }
 
-int32_t Trunc(double V) { return CheckInt32(CheckInt64(std::trunc(static_cast<long double>(V)))); }
+// Values whose truncation fits 32 bits: the SSE conversion truncates, and needs
+// no x87 rounding-mode switch.
+IROTATE_INLINE bool TruncFits(double V) { return V > -0x1p31 - 1 && V < 0x1p31; }
+
+int32_t Trunc(double V) {
+    if (TruncFits(V)) [[likely]]
+        return static_cast<int32_t>(V);
+    return CheckInt32(CheckInt64(std::trunc(static_cast<long double>(V))));
+}
 
 // The truncated value, plus one when the fractional part is above zero. Past
 // the 32-bit range the edge is held at the range's end, so a frame runs off
 // the picture instead of wrapping round to the far side.
 int32_t Ceil(double V) {
+    if (TruncFits(V)) [[likely]] {
+        // The fractional part of a double is exact in double.
+        const int64_t T = static_cast<int32_t>(V) + int64_t{V - static_cast<int32_t>(V) > 0};
+        return static_cast<int32_t>(std::min<int64_t>(T, std::numeric_limits<int32_t>::max()));
+    }
     long double T = CheckInt64(std::trunc(static_cast<long double>(V)));
     if (V - T > 0) T += 1;
     if (T > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -113,6 +127,55 @@ TSinCos SinCos(long double Theta) {
 #endif
     if (!std::isfinite(Theta)) throw EInvalidOp();
     return {std::sin(Theta), std::cos(Theta)};
+}
+
+// The window's angles are whole degrees in -359..359. Their sines and cosines
+// are filled in once by SinCos itself on the very arguments SinCosDeg would
+// hand it, so the table gives the same bits by construction. The x87 control
+// word decides how the argument and the FSINCOS result are rounded: the table
+// is used only under the word it was filled under.
+struct TDegreeTable {
+    uint16_t ControlWord;
+    std::array<TSinCos, 719> Values;
+};
+
+#if defined(__i386__) || defined(__x86_64__)
+IROTATE_INLINE uint16_t ControlWord() {
+    uint16_t Word;
+    __asm__ volatile("fnstcw %0" : "=m"(Word));
+    return Word;
+}
+
+// Null where the unit's control word is not the one the table was filled under.
+const TDegreeTable* UsableDegreeTable() {
+    static const TDegreeTable Table = [] {
+        TDegreeTable T{ControlWord(), {}};
+        for (int32_t D = -359; D <= 359; ++D)
+            if (D != 0) T.Values[D + 359] = SinCos(Mul(D, DegToRad));
+        return T;
+    }();
+    return Table.ControlWord == ControlWord() ? &Table : nullptr;
+}
+#else
+const TDegreeTable* UsableDegreeTable() { return nullptr; }
+#endif
+
+// SinCos(Mul(Degrees, DegToRad)): the table's entry where it holds the value,
+// else computed into Own. Referred to, not copied: 80-bit values are slow to
+// move. Zero keeps SinCos's own path, which keeps the sign of -0.
+IROTATE_INLINE const TSinCos& SinCosDeg(long double Degrees, const TDegreeTable* Table, TSinCos& Own) {
+    if (Table && Degrees >= -359 && Degrees <= 359 && Degrees != 0) {
+        // Exact for whole degrees; any other value fails the comparison.
+        const int32_t D = static_cast<int32_t>(static_cast<double>(Degrees));
+        if (D == Degrees) return Table->Values[D + 359];
+    }
+    Own = SinCos(Mul(Degrees, DegToRad));
+    return Own;
+}
+
+IROTATE_INLINE TSinCos SinCosDeg(long double Degrees) {
+    TSinCos Own;
+    return SinCosDeg(Degrees, UsableDegreeTable(), Own);
 }
 
 // ---- The transforms on a sine and cosine already computed -------------------
@@ -194,13 +257,15 @@ IROTATE_INLINE bool Finite(long double V) { return std::fabs(V) <= std::numeric_
 // false where Transform would raise; the caller then runs Transform to raise
 // the error the checked operations name first.
 template <typename TEmit>
-IROTATE_INLINE bool TransformQuick(const TRect& R, long double Distance, const TSinCos& AX, const TSinCos& AY,
-                                   const TSinCos& AZ, TEmit&& Emit) {
+IROTATE_INLINE bool TransformUnchecked(const TRect& R, long double Distance, const TSinCos& AX, const TSinCos& AY,
+                                       const TSinCos& AZ, TEmit&& Emit) {
     const long double L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
     const long double CX = (L + L + Rt + Rt) / 4, CY = (T + B + B + T) / 4, E = Distance;
     // As integers: an 80-bit value is slow to store and load again.
     const int32_t Xs[4] = {R.Left, R.Left, R.Right, R.Right}, Ys[4] = {R.Top, R.Bottom, R.Bottom, R.Top};
-    bool Ok = true;
+    // Finite only if all that enter it are: an infinity or a NaN carries through.
+    // Where large finite values overflow the sum, the checked path runs for nothing.
+    long double Check = 0;
     for (size_t I = 0; I < 4; ++I) {
         const long double DX = Xs[I] - CX, DY = Ys[I] - CY;
         // About X.
@@ -222,18 +287,26 @@ IROTATE_INLINE bool TransformQuick(const TRect& R, long double Distance, const T
         const long double Bq = E / Z2 + 1;
         const long double X = X3 / A + CX / Bq;
         const long double Y = Y3 / A + CY / Bq;
-        // Finite only if all four are: an infinity or a NaN carries through.
-        Ok &= Finite(A + Bq + X + Y);
+        Check += (A + Bq) + (X + Y);
         Emit(I, X, Y);
     }
-    return Ok;
+    return Finite(Check);
 }
 
 // Round without raising: false where Round would raise.
-IROTATE_INLINE bool RoundQuick(long double V, int32_t& Out) {
+IROTATE_INLINE bool RoundUnchecked(long double V, int32_t& Out) {
+#if defined(__i386__) || defined(__x86_64__)
+    // FISTP rounds by the control word as rint does, and gives the 64-bit
+    // minimum for a NaN or a value beyond 64 bits, which fits no 32 bits either.
+    int64_t W;
+    __asm__("fistpll %0" : "=m"(W) : "t"(V) : "st");
+    const bool Fits = W >= std::numeric_limits<int32_t>::min() && W <= std::numeric_limits<int32_t>::max();
+    Out = static_cast<int32_t>(W);
+#else
     const long double W = std::rint(V);
     const bool Fits = W >= std::numeric_limits<int32_t>::min() && W <= std::numeric_limits<int32_t>::max();
     Out = Fits ? static_cast<int32_t>(static_cast<double>(W)) : 0;
+#endif
     return Fits;
 }
 
@@ -302,15 +375,15 @@ TPoint3D RotateZ(const TPoint3D& P, const TPoint3D& Center, long double Theta) {
 }
 
 TPoint3D RotateXDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees) {
-    return RotateX(P, Center, Mul(Degrees, DegToRad));
+    return TurnX(P, Center, SinCosDeg(Degrees));
 }
 
 TPoint3D RotateYDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees) {
-    return RotateY(P, Center, Mul(Degrees, DegToRad));
+    return TurnY(P, Center, SinCosDeg(Degrees));
 }
 
 TPoint3D RotateZDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees) {
-    return RotateZ(P, Center, Mul(Degrees, DegToRad));
+    return TurnZ(P, Center, SinCosDeg(Degrees));
 }
 
 TPoint3D Perspective(const TPoint3D& P, const TPoint3D& Eye) { return Project(P, Eye); }
@@ -337,47 +410,32 @@ void DrawPoint3DArray(TPolyCanvas& Canvas, const TPoint3DArray& Points, TDrawMod
     DrawPixels(Canvas, Points, Points.size(), Mode);
 }
 
-void DrawRotatedRect(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX,
-                     long double AngleY, long double AngleZ, long double Distance) {
-    const TSinCos AX = SinCos(Mul(AngleX, DegToRad));
-    const TSinCos AY = SinCos(Mul(AngleY, DegToRad));
-    const TSinCos AZ = SinCos(Mul(AngleZ, DegToRad));
-    TPointArray Pixels(5);
-    bool Fits = true;
-    const bool Ok = TransformQuick(R, Distance, AX, AY, AZ, [&](size_t I, long double X, long double Y) {
-        Fits &= RoundQuick(Y, Pixels[I].Y);
-        Fits &= RoundQuick(X, Pixels[I].X);
-    });
-    if (Ok && Fits && Mode < DrawProcs.size()) [[likely]] {
-        // The closing point repeats the first corner's operations, so it is the first corner.
-        Pixels[4] = Pixels[0];
-        DrawProcs[Mode](Canvas, Pixels);
-        return;
-    }
-    // Something raises: the checked path names it, in its order.
-    const TOutline O = Transform(R, /*Closed=*/true, Distance, AX, AY, AZ);
+namespace {
+
+// The three angles' sines and cosines, in the table or in Own.
+struct TAngles {
+    const TSinCos* X;
+    const TSinCos* Y;
+    const TSinCos* Z;
+    TSinCos Own[3];
+};
+
+// One after the other, so the first bad angle names the error.
+IROTATE_INLINE void SinCosDeg(TAngles& A, long double AngleX, long double AngleY, long double AngleZ) {
+    const TDegreeTable* Table = UsableDegreeTable();
+    A.X = &SinCosDeg(AngleX, Table, A.Own[0]);
+    A.Y = &SinCosDeg(AngleY, Table, A.Own[1]);
+    A.Z = &SinCosDeg(AngleZ, Table, A.Own[2]);
+}
+
+// The checked path: it names the error, in its order, where the unchecked one fails.
+void DrawChecked(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double Distance, const TAngles& A) {
+    const TOutline O = Transform(R, /*Closed=*/true, Distance, *A.X, *A.Y, *A.Z);
     DrawPixels(Canvas, O.Points, O.Count, Mode);
 }
 
-TRect RotatedRectBounds(const TRect& R, long double AngleX, long double AngleY, long double AngleZ,
-                        long double Distance) {
-    const TSinCos AX = SinCos(AngleX);
-    const TSinCos AY = SinCos(AngleY);
-    const TSinCos AZ = SinCos(AngleZ);
-    // The bounds come from the corners rounded to double precision.
-    double Xs[4], Ys[4];
-    bool Fits = true;
-    const bool Ok = TransformQuick(R, Distance, AX, AY, AZ, [&](size_t I, long double X, long double Y) {
-        Fits &= ToDoubleQuick(X, Xs[I]);
-        Fits &= ToDoubleQuick(Y, Ys[I]);
-    });
-    if (!(Ok && Fits)) [[unlikely]] {
-        const TOutline O = Transform(R, /*Closed=*/false, Distance, AX, AY, AZ);
-        for (size_t I = 0; I < O.Count; ++I) {
-            Xs[I] = ToDouble(O.Points[I].X);
-            Ys[I] = ToDouble(O.Points[I].Y);
-        }
-    }
+// The bounds come from the corners rounded to double precision.
+TRect BoundsOfCorners(const double (&Xs)[4], const double (&Ys)[4]) {
     double MinX = Xs[0], MaxX = MinX;
     double MinY = Ys[0], MaxY = MinY;
     for (size_t I = 1; I < 4; ++I) {
@@ -396,13 +454,89 @@ TRect RotatedRectBounds(const TRect& R, long double AngleX, long double AngleY, 
     return Result;
 }
 
+TRect Bounds(const TRect& R, long double Distance, const TAngles& A) {
+    double Xs[4], Ys[4];
+    bool Fits = true;
+    const bool Ok = TransformUnchecked(R, Distance, *A.X, *A.Y, *A.Z, [&](size_t I, long double X, long double Y) {
+        Fits &= ToDoubleUnchecked(X, Xs[I]);
+        Fits &= ToDoubleUnchecked(Y, Ys[I]);
+    });
+    if (!(Ok && Fits)) [[unlikely]] {
+        const TOutline O = Transform(R, /*Closed=*/false, Distance, *A.X, *A.Y, *A.Z);
+        for (size_t I = 0; I < O.Count; ++I) {
+            Xs[I] = ToDouble(O.Points[I].X);
+            Ys[I] = ToDouble(O.Points[I].Y);
+        }
+    }
+    return BoundsOfCorners(Xs, Ys);
+}
+
+void Draw(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double Distance, const TAngles& A) {
+    TPointArray Pixels(5);
+    bool Fits = true;
+    const bool Ok = TransformUnchecked(R, Distance, *A.X, *A.Y, *A.Z, [&](size_t I, long double X, long double Y) {
+        Fits &= RoundUnchecked(Y, Pixels[I].Y);
+        Fits &= RoundUnchecked(X, Pixels[I].X);
+    });
+    if (Ok && Fits && Mode < DrawProcs.size()) [[likely]] {
+        // The closing point repeats the first corner's operations, so it is the first corner.
+        Pixels[4] = Pixels[0];
+        DrawProcs[Mode](Canvas, Pixels);
+        return;
+    }
+    DrawChecked(Canvas, R, Mode, Distance, A);
+}
+
+}  // namespace
+
+void DrawRotatedRect(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX, long double AngleY,
+                     long double AngleZ, long double Distance) {
+    TAngles A;
+    SinCosDeg(A, AngleX, AngleY, AngleZ);
+    Draw(Canvas, R, Mode, Distance, A);
+}
+
+TRect RotatedRectBounds(const TRect& R, long double AngleX, long double AngleY, long double AngleZ,
+                        long double Distance) {
+    TAngles A{nullptr, nullptr, nullptr, {SinCos(AngleX), SinCos(AngleY), SinCos(AngleZ)}};
+    A.X = &A.Own[0];
+    A.Y = &A.Own[1];
+    A.Z = &A.Own[2];
+    return Bounds(R, Distance, A);
+}
+
 TRect RotatedRectBoundsDeg(const TRect& R, long double AngleX, long double AngleY,
                            long double AngleZ, long double Distance) {
-    // Converted one after the other, so the first bad angle names the error.
-    const long double X = Mul(AngleX, DegToRad);
-    const long double Y = Mul(AngleY, DegToRad);
-    const long double Z = Mul(AngleZ, DegToRad);
-    return RotatedRectBounds(R, X, Y, Z, Distance);
+    // Mul raises where SinCos would, so taking each angle's pair in turn names the same first error.
+    TAngles A;
+    SinCosDeg(A, AngleX, AngleY, AngleZ);
+    return Bounds(R, Distance, A);
+}
+
+TRect DrawRotatedRectAndBounds(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX,
+                               long double AngleY, long double AngleZ, long double Distance) {
+    TAngles A;
+    SinCosDeg(A, AngleX, AngleY, AngleZ);
+    // One turn of the corners for both: the drawn pixels and the bounds' doubles.
+    TPointArray Pixels(5);
+    double Xs[4], Ys[4];
+    bool Fits = true, FitsDouble = true;
+    const bool Ok = TransformUnchecked(R, Distance, *A.X, *A.Y, *A.Z, [&](size_t I, long double X, long double Y) {
+        Fits &= RoundUnchecked(Y, Pixels[I].Y);
+        Fits &= RoundUnchecked(X, Pixels[I].X);
+        FitsDouble &= ToDoubleUnchecked(X, Xs[I]);
+        FitsDouble &= ToDoubleUnchecked(Y, Ys[I]);
+    });
+    if (!(Ok && Fits && Mode < DrawProcs.size())) [[unlikely]] {
+        // Drawn (or raised) first, as by the two calls one after the other.
+        DrawChecked(Canvas, R, Mode, Distance, A);
+        return Bounds(R, Distance, A);
+    }
+    Pixels[4] = Pixels[0];
+    DrawProcs[Mode](Canvas, Pixels);
+    if (!FitsDouble) [[unlikely]]
+        return Bounds(R, Distance, A);
+    return BoundsOfCorners(Xs, Ys);
 }
 
 }  // namespace iRotate

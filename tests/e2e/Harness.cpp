@@ -157,7 +157,7 @@ void TChild::Stop() {
 
 // ---- TXServer -----------------------------------------------------------------
 
-TXServer::TXServer(const std::string& LogPath, const std::string& Screen) {
+TXServer::TXServer(const std::string& LogPath, const std::string& Screen, const std::vector<std::string>& Options) {
     int Pipe[2];
     if (pipe2(Pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     // The write end must survive the exec; only the child's copy loses CLOEXEC.
@@ -165,9 +165,10 @@ TXServer::TXServer(const std::string& LogPath, const std::string& Screen) {
     close(Pipe[1]);
     // -noreset: the server would otherwise reset each time its last client (an
     // xdotool call before the program connects) goes away.
-    Server_.Start({XVFB_PROGRAM, "-displayfd", std::to_string(Fd), "-screen", "0", Screen, "-nolisten",
-                   "tcp", "-noreset"},
-                  {}, LogPath, Fd);
+    std::vector<std::string> Argv{XVFB_PROGRAM, "-displayfd", std::to_string(Fd), "-screen", "0", Screen,
+                                  "-nolisten",  "tcp",        "-noreset"};
+    Argv.insert(Argv.end(), Options.begin(), Options.end());
+    Server_.Start(Argv, {}, LogPath, Fd);
     close(Fd);
     std::string Number;
     const auto Deadline = Clock::now() + StartTimeout;
@@ -219,11 +220,14 @@ int ShellValue(const std::string& Text, const std::string& Name) {
 
 // search exits 1 when it finds nothing; that is an answer, not a failure.
 std::vector<std::string> TXdo::WindowsOfPid(pid_t Pid) const {
-    return Lines(Run({XDOTOOL_PROGRAM, "search", "--onlyvisible", "--pid", std::to_string(Pid)}, Display_).Out);
+    return Lines(
+        Run({XDOTOOL_PROGRAM, "search", "--maxdepth", "1", "--onlyvisible", "--pid", std::to_string(Pid)}, Display_)
+            .Out);
 }
 
 std::vector<std::string> TXdo::WindowsNamed(const std::string& Name) const {
-    return Lines(Run({XDOTOOL_PROGRAM, "search", "--onlyvisible", "--name", "^" + Name + "$"}, Display_).Out);
+    return Lines(
+        Run({XDOTOOL_PROGRAM, "search", "--maxdepth", "1", "--onlyvisible", "--name", "^" + Name + "$"}, Display_).Out);
 }
 
 TGeometry TXdo::Geometry(const std::string& Window) const {

@@ -59,7 +59,9 @@ private:
 // otherwise) and no window manager, on the first free display number (-displayfd).
 class TXServer {
 public:
-    explicit TXServer(const std::string& LogPath, const std::string& Screen = "1280x1024x24");
+    // Options: more of Xvfb's arguments.
+    explicit TXServer(const std::string& LogPath, const std::string& Screen = "1280x1024x24",
+                      const std::vector<std::string>& Options = {});
     const std::string& Display() const { return Display_; }
 
 private:
@@ -81,7 +83,7 @@ class TXdo {
 public:
     explicit TXdo(std::string Display) : Display_(std::move(Display)) {}
 
-    // Visible windows of a process / with a name; empty when none.
+    // Visible top-level windows of a process / with a name; empty when none.
     std::vector<std::string> WindowsOfPid(pid_t Pid) const;
     std::vector<std::string> WindowsNamed(const std::string& Name) const;
     TGeometry Geometry(const std::string& Window) const;

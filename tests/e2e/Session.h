@@ -108,6 +108,7 @@ public:
     // and is driven in device pixels whatever it is.
     int Scale_ = 1;
     int Dpi_ = 96;
+    std::vector<std::string> ServerOptions_;  // more of Xvfb's arguments
     const TFrontEnd* Front_ = nullptr;
     std::string Dir_;
     std::unique_ptr<TXServer> Server_;

@@ -64,6 +64,25 @@ TEST_F(Scaled, ConfinementCoversThePanel) {
     ASSERT_TRUE(PointerReaches(2, 2)) << "still confined after the release";
 }
 
+// ---- A server without MIT-SHM ------------------------------------------------------
+
+// The drawing area then goes through Qt's own repaint; asking for the missing
+// extension would have closed the program's connection.
+class WithoutSharedMemory : public Rotate3d {
+protected:
+    void SetUp() override {
+        ServerOptions_ = {"-extension", "MIT-SHM"};
+        Rotate3d::SetUp();
+    }
+};
+
+TEST_F(WithoutSharedMemory, RectangleAndTurnDrawnPixelForPixel) {
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    Drag(TControl::Panel1, {50, 50}, {62, 57});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 36, 21, 0}));
+}
+
 // ---- The failed move handed on again --------------------------------------------
 
 // A press in a panel at distance 0, a move that fails, the release and a move

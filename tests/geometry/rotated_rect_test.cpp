@@ -2,6 +2,8 @@
 
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "RecordingCanvas.h"
 #include "iRotate.h"
@@ -10,6 +12,7 @@ using namespace iRotate;
 
 namespace {
 
+constexpr int32_t Min32 = std::numeric_limits<int32_t>::min();
 constexpr int32_t Max32 = std::numeric_limits<int32_t>::max();
 
 TEST(DrawProcs, AreIndexedByMode) {
@@ -332,5 +335,176 @@ INSTANTIATE_TEST_SUITE_P(
         // Bottom at 8e19, beyond 64 bits; the other corner puts Top at -1e12, beyond 32.
         EdgeOrderCase{"BottomBeforeTop", {100, 100, 0}, -1e-9L, 90, 3e-17L, "Invalid floating point operation"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The drawn points are kept from call to call; a canvas that draws another
+// rotated rectangle from within its Polygon must not see its own points change.
+class TNestingCanvas : public TPolyCanvas {
+public:
+    std::vector<TPointArray> Seen;
+
+    void Polyline(const TPointArray&) override {}
+    void Polygon(const TPointArray& Points) override {
+        Seen.push_back(Points);
+        if (Seen.size() == 1) {
+            TRecordingCanvas Inner;
+            DrawRotatedRectAndBounds(Inner, {0, 0, 10, 10}, dmPolygon, 0, 0, 90, -500);
+            DrawRotatedRect(Inner, {0, 0, 10, 10}, dmPolygon, 0, 0, 90, -500);
+        }
+        Seen.push_back(Points);
+    }
+};
+
+TEST(RotatedRect, ACanvasDrawingAgainFromWithinKeepsItsPoints) {
+    const TPointArray Drawn{{110, 70}, {110, 20}, {10, 20}, {10, 70}, {110, 70}};
+    for (const bool Both : {true, false}) {
+        TNestingCanvas Canvas;
+        if (Both)
+            DrawRotatedRectAndBounds(Canvas, {10, 20, 110, 70}, dmPolygon, 0, 0, 180, -500);
+        else
+            DrawRotatedRect(Canvas, {10, 20, 110, 70}, dmPolygon, 0, 0, 180, -500);
+        EXPECT_EQ(Canvas.Seen, (std::vector<TPointArray>{Drawn, Drawn})) << (Both ? "with bounds" : "alone");
+    }
+}
+
+// Outcomes recorded from the code before the corners were turned once for
+// both and the sines and cosines of whole degrees came from a table: window
+// inputs, angles next to and beyond whole degrees, every error, the 32-bit
+// extremes. Each entry point must give them exactly.
+struct RecordedCase {
+    const char* Name;
+    TRect R;
+    int Mode;
+    long double AngleX, AngleY, AngleZ, Distance;
+    TPointArray Drawn;
+    const char* DrawError;
+    TRect Bounds;
+    const char* BoundsError;
+};
+
+constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
+constexpr long double Inf = std::numeric_limits<long double>::infinity();
+
+class Recorded : public testing::TestWithParam<RecordedCase> {
+protected:
+    // The error message, empty when none.
+    template <typename F>
+    static std::string Outcome(F&& Operation) {
+        try {
+            Operation();
+            return "";
+        } catch (const EError& E) {
+            return E.what();
+        }
+    }
+
+    static std::string Expected(const char* Error) { return Error ? Error : ""; }
+
+    static std::vector<TDrawCall> ExpectedCalls() {
+        const RecordedCase& C = GetParam();
+        if (C.DrawError) return {};
+        return {{static_cast<TDrawMode>(C.Mode), C.Drawn}};
+    }
+};
+
+TEST_P(Recorded, DrawingGivesTheRecordedPointsOrError) {
+    const RecordedCase& C = GetParam();
+    TRecordingCanvas Canvas;
+    EXPECT_EQ(Outcome([&] {
+                  DrawRotatedRect(Canvas, C.R, static_cast<TDrawMode>(C.Mode), C.AngleX, C.AngleY, C.AngleZ,
+                                  C.Distance);
+              }),
+              Expected(C.DrawError));
+    EXPECT_EQ(Canvas.Calls, ExpectedCalls());
+}
+
+TEST_P(Recorded, BoundsGiveTheRecordedRectOrError) {
+    const RecordedCase& C = GetParam();
+    TRect B{};
+    EXPECT_EQ(Outcome([&] { B = RotatedRectBoundsDeg(C.R, C.AngleX, C.AngleY, C.AngleZ, C.Distance); }),
+              Expected(C.BoundsError));
+    if (!C.BoundsError) {
+        EXPECT_EQ(B, C.Bounds);
+    }
+}
+
+// Drawn first: a drawing error stops it before the bounds.
+TEST_P(Recorded, DrawingWithBoundsGivesBothOrTheFirstError) {
+    const RecordedCase& C = GetParam();
+    TRecordingCanvas Canvas;
+    TRect B{};
+    EXPECT_EQ(Outcome([&] {
+                  B = DrawRotatedRectAndBounds(Canvas, C.R, static_cast<TDrawMode>(C.Mode), C.AngleX, C.AngleY,
+                                               C.AngleZ, C.Distance);
+              }),
+              Expected(C.DrawError ? C.DrawError : C.BoundsError));
+    EXPECT_EQ(Canvas.Calls, ExpectedCalls());
+    if (!C.DrawError && !C.BoundsError) {
+        EXPECT_EQ(B, C.Bounds);
+    }
+}
+
+// One case a line or two, as the table reads.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Recorded,
+    testing::ValuesIn(std::vector<RecordedCase>{
+        {"WindowTurnAboutXAndY", {40, 60, 250, 230}, 1, 45, 90, 0, -500,
+         {{69, 69}, {221, 221}, {195, 195}, {95, 95}, {69, 69}}, nullptr, {68, 68, 222, 222}, nullptr},
+        {"WindowAllThreeAxes", {40, 60, 250, 230}, 1, 120, -33, 271, -289,
+         {{175, 180}, {100, 274}, {74, 62}, {189, 20}, {175, 180}}, nullptr, {74, 19, 190, 275}, nullptr},
+        {"WindowExtremeAngles", {288, 0, 0, 288}, 1, -359, 359, 180, -1,
+         {{0, 288}, {180, 180}, {288, 0}, {168, 168}, {0, 288}}, nullptr, {0, 0, 288, 289}, nullptr},
+        {"WindowFarEye", {17, 3, 140, 97}, 0, 3, 6, 0, -1000,
+         {{17, 3}, {17, 97}, {140, 97}, {139, 3}, {17, 3}}, nullptr, {16, 2, 140, 98}, nullptr},
+        {"WindowEyeBehind", {17, 3, 140, 97}, 1, 1, 1, 1, 1000,
+         {{18, 2}, {16, 96}, {139, 98}, {141, 4}, {18, 2}}, nullptr, {16, 1, 141, 99}, nullptr},
+        {"MinusZeroAngles", {10, 20, 110, 70}, 1, -0.0L, -0.0L, -0.0L, -500,
+         {{10, 20}, {10, 70}, {110, 70}, {110, 20}, {10, 20}}, nullptr, {10, 20, 110, 70}, nullptr},
+        {"Click", {33, 44, 33, 44}, 1, 90, 30, 0, 0,
+         {{33, 44}, {33, 44}, {33, 44}, {33, 44}, {33, 44}}, nullptr, {33, 44, 33, 44}, nullptr},
+        {"NotWholeDegrees", {10, 20, 110, 70}, 1, 0x8p-4L, 0xb.38000000036f9cp+5L, -0xb.5p+2L, -500,
+         {{7, 63}, {43, 98}, {113, 27}, {77, -8}, {7, 63}}, nullptr, {7, -8, 114, 99}, nullptr},
+        {"BeyondTheTable", {10, 20, 110, 70}, 1, 360, -360, 1000000, -500,
+         {{27, 90}, {76, 99}, {93, 0}, {44, -9}, {27, 90}}, nullptr, {26, -8, 94, 99}, nullptr},
+        {"NextToWholeDegrees", {10, 20, 110, 70}, 1, 0xb.400000000000001p+2L, -0x8.000000000000001p-3L, 0, -500,
+         {{12, 28}, {8, 63}, {112, 63}, {109, 28}, {12, 28}}, nullptr, {7, 27, 112, 64}, nullptr},
+        {"DistanceZeroLifted", {10, 10, 100, 80}, 1, 30, 0, 0, 0,
+         {}, "Floating point division by zero", {}, "Floating point division by zero"},
+        {"CornerInTheEyePlane", {10, 0, 110, 100}, 1, 90, 0, 0, -50,
+         {}, "Floating point division by zero", {}, "Floating point division by zero"},
+        {"CornerInTheEyePlaneAtXZero", {0, 0, 100, 100}, 1, 90, 0, 0, -50,
+         {}, "Invalid floating point operation", {}, "Invalid floating point operation"},
+        {"CornerFarOut", {0, 0, 100, 100}, 1, 90, 30, 0, -0x9.2690065bbb7a004p+1L,
+         {}, "Range check error", {15, 49, Max32, 50}, nullptr},
+        {"CornersFarOutBothWays", {0, 0, 100, 100}, 1, 90, 0, 0, -0xc.8000000112e0be8p+2L,
+         {}, "Range check error", {}, "Range check error"},
+        {"CornersBeyond64Bits", {0, 0, 100, 100}, 1, 90, 0, 0, -0xc.80000000000001dp+2L,
+         {}, "Range check error", {}, "Invalid floating point operation"},
+        {"NaNAngle", {10, 20, 110, 70}, 1, 0, NaN, 0, -500,
+         {}, "Invalid floating point operation", {}, "Invalid floating point operation"},
+        {"InfiniteAngle", {10, 20, 110, 70}, 1, Inf, 0, 0, -500,
+         {}, "Invalid floating point operation", {}, "Invalid floating point operation"},
+        {"NaNDistance", {10, 20, 110, 70}, 1, 10, 0, 0, NaN,
+         {}, "Invalid floating point operation", {}, "Invalid floating point operation"},
+        {"HugeDistance", {10, 20, 110, 70}, 1, 10, 20, 30, 0xd.1ba8323fe558c61p+13284L,
+         {{30, -1}, {8, 44}, {90, 91}, {112, 46}, {30, -1}}, nullptr, {8, 0, 112, 91}, nullptr},
+        {"TinyDistance", {10, 20, 110, 70}, 1, 10, 20, 30, 0x0.000000000000001p-16385L,
+         {}, "Floating point overflow", {}, "Floating point overflow"},
+        {"WholePlaneRect", {Min32, Min32, Max32, Max32}, 1, 45, 0, 0, -500,
+         {{-708, -500}, {707, -501}, {-708, -501}, {707, -500}, {-708, -500}},
+         nullptr, {-707, -500, 707, -500}, nullptr},
+        {"WholePlaneRectUnturned", {Min32, Min32, Max32, Max32}, 1, 0, 0, 0, -500,
+         {{Min32, Min32}, {Min32, Max32}, {Max32, Max32}, {Max32, Min32}, {Min32, Min32}},
+         nullptr, {Min32, Min32, Max32, Max32}, nullptr},
+        {"WholePlaneRectHalfTurn", {Min32, Min32, Max32, Max32}, 1, 0, 0, 180, -500,
+         {{Max32, Max32}, {Max32, Min32}, {Min32, Min32}, {Min32, Max32}, {Max32, Max32}},
+         nullptr, {Min32, Min32, Max32, Max32}, nullptr},
+        {"FarRectTilted", {-2000000000, 5, 2000000000, 900}, 0, 0, 1, 0, -1000,
+         {{57292, 453}, {57292, 452}, {57288, 453}, {57288, 452}, {57292, 453}},
+         nullptr, {57288, 452, 57292, 453}, nullptr},
+        {"ModeOutOfRange", {10, 20, 110, 70}, 2, 10, 20, 30, -500,
+         {}, "Range check error", {5, -1, 110, 90}, nullptr}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+// clang-format on
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "iRotate.h"
 
@@ -65,6 +67,43 @@ TEST(Rotation, ZeroDegreesIsExactOnHalfPixels) {
     EXPECT_EQ(RotateXDeg(P, C, 0), P);
     EXPECT_EQ(RotateYDeg(P, C, 0), P);
     EXPECT_EQ(RotateZDeg(P, C, 0), P);
+}
+
+// Turning (1, -0) about the origin about Z gives (cos, sin) unchanged, so the
+// degree forms' sines and cosines of whole degrees are compared bit for bit
+// with FSINCOS of the same argument in radians, the sign of a zero included.
+void ExpectDegreesAsRadians(long double Degrees) {
+    const TPoint3D P{1, -0.0L, 0};
+    const long double Radians = Degrees * DegToRad;
+    const TPoint3D Z = RotateZDeg(P, Origin, Degrees), ZR = RotateZ(P, Origin, Radians);
+    EXPECT_EQ(Z, ZR) << Degrees;
+    EXPECT_EQ(std::signbit(Z.Y), std::signbit(ZR.Y)) << Degrees;
+    EXPECT_EQ(RotateXDeg({0, 1, 0}, Origin, Degrees), RotateX({0, 1, 0}, Origin, Radians)) << Degrees;
+    EXPECT_EQ(RotateYDeg({1, 0, 0}, Origin, Degrees), RotateY({1, 0, 0}, Origin, Radians)) << Degrees;
+}
+
+TEST(Rotation, WholeDegreesTurnAsTheirRadiansBitForBit) {
+    for (int32_t Degrees = -360; Degrees <= 360; ++Degrees) ExpectDegreesAsRadians(Degrees);
+    ExpectDegreesAsRadians(-0.0L);
+    ExpectDegreesAsRadians(std::nextafter(45.0L, 46.0L));
+}
+
+// Another rounding mode rounds the argument and FSINCOS otherwise: the degree
+// forms then still agree with the radians computed in that mode.
+TEST(Rotation, WholeDegreesTurnAsTheirRadiansInAnyRoundingMode) {
+    const TPoint3D P{1, 0, 0};
+    std::vector<TPoint3D> Nearest;
+    for (int32_t Degrees = -359; Degrees <= 359; ++Degrees) Nearest.push_back(RotateZDeg(P, Origin, Degrees));
+    bool Differs = false;
+    for (const int Mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(Mode), 0);
+        for (int32_t Degrees = -359; Degrees <= 359; ++Degrees) {
+            ExpectDegreesAsRadians(Degrees);
+            Differs |= !(RotateZDeg(P, Origin, Degrees) == Nearest[Degrees + 359]);
+        }
+        std::fesetround(FE_TONEAREST);
+    }
+    EXPECT_TRUE(Differs) << "no rounding mode changed a sine; this test shows nothing";
 }
 
 TEST(Rotation, AnglesThatAreNotNumbersFail) {

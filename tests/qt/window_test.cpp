@@ -20,7 +20,7 @@
 #include "MainWindow.h"
 #include "NonAsciiTitles.h"
 #include "Panel.h"
-#include "QtBitmap.h"
+#include "TrackedBitmap.h"
 
 using namespace rotate3d;
 
@@ -83,7 +83,7 @@ protected:
     }
 
     TForm1& Form() { return Window->Form(); }
-    const QImage& Image() { return static_cast<const TQtBitmap*>(Form().Bitmap())->Image(); }
+    const QImage& Image() { return static_cast<const TTrackedBitmap*>(Form().Bitmap())->Image(); }
     QRgb Pixel(int X, int Y) { return Image().pixel(X, Y) & 0xFFFFFF; }
     bool AllWhite() {
         for (int Y = 0; Y < Image().height(); ++Y)

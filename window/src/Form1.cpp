@@ -142,8 +142,7 @@ void TForm1::RotatedRedraw(int32_t AX, int32_t AY, int32_t AZ, int32_t Distance)
     Canvas.Brush = {clWhite, TBrushStyle::bsSolid};
     Canvas.FillRect(PaintBoxRect());
     Canvas.Brush.Color = clBlue;
-    iRotate::DrawRotatedRect(Canvas, FRect, iRotate::dmPolygon, AX, AY, AZ, Distance);
-    const TRect Bounds = iRotate::RotatedRectBoundsDeg(FRect, AX, AY, AZ, Distance);
+    const TRect Bounds = iRotate::DrawRotatedRectAndBounds(Canvas, FRect, iRotate::dmPolygon, AX, AY, AZ, Distance);
     Canvas.FrameRect(Bounds);
     Host_.RepaintPaintBox();
 }
