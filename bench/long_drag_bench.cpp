@@ -65,7 +65,7 @@ constexpr int Window = 1000;
 // same every thousand moves, so the first and the last thousand draw alike.
 TPoint PathAt(int I) {
     const int K = I % Window;
-    const int Across = K < Window / 2 ? K : Window - K;  // 0..500
+    const int Across = K < Window / 2 ? K : Window - K;        // 0..500
     const int Down = K % 200 < 100 ? K % 200 : 200 - K % 200;  // 0..100
     return {10 + Across / 5, 10 + Down};
 }

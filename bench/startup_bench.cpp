@@ -21,8 +21,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -177,10 +177,11 @@ struct TSample {
 TSample RunOnce(const std::vector<std::string>& Program, const TServer& Server, TScreen& Screen,
                 const std::string& RuntimeDir) {
     const auto Start = Clock::now();
-    const pid_t Pid = Spawn(Program, {"DISPLAY=" + Server.Display, "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=",
-                                        "XDG_RUNTIME_DIR=" + RuntimeDir});
+    const pid_t Pid = Spawn(Program, {"DISPLAY=" + Server.Display, "QT_QPA_PLATFORM=xcb",
+                                      "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=" + RuntimeDir});
     while (!Screen.FirstFrame()) {
-        if (waitpid(Pid, nullptr, WNOHANG) == Pid) throw std::runtime_error(Program[0] + " ended before its first frame");
+        if (waitpid(Pid, nullptr, WNOHANG) == Pid)
+            throw std::runtime_error(Program[0] + " ended before its first frame");
         if (Clock::now() - Start > 60s) {
             Stop(Pid);
             throw std::runtime_error(Program[0] + " showed no first frame in 60 s");
@@ -250,15 +251,18 @@ int main(int argc, char* argv[]) {
                 P.Samples.push_back(RunOnce(P.Argv, Server, Screen, RuntimeDir));
             }
         rmdir(RuntimeDir);
-        std::printf("%d runs of each on Xvfb %s, medians; +caption: minimal with a caption in Qt's default font,\n"
-                    "+form font: in rotate3d's window font\n%-22s",
-                    Runs, Server.Display.c_str(), "");
+        std::printf(
+            "%d runs of each on Xvfb %s, medians; +caption: minimal with a caption in Qt's default font,\n"
+            "+form font: in rotate3d's window font\n%-22s",
+            Runs, Server.Display.c_str(), "");
         for (const TProgram& P : Programs) std::printf(" %12s", P.Name);
         std::printf(" %12s %12s\n", "/minimal", "/+form font");
         Row("start to frame, ms", Programs, [](const TSample& S) { return S.Ms; });
-        Row("  best of the runs", Programs, [](const TSample& S) { return S.Ms; }, true);
+        Row(
+            "  best of the runs", Programs, [](const TSample& S) { return S.Ms; }, true);
         Row("CPU to frame, ms", Programs, [](const TSample& S) { return S.CpuMs; });
-        Row("  best of the runs", Programs, [](const TSample& S) { return S.CpuMs; }, true);
+        Row(
+            "  best of the runs", Programs, [](const TSample& S) { return S.CpuMs; }, true);
         Row("VmRSS, MiB", Programs, [](const TSample& S) { return S.RssKb / 1024.0; });
         Row("Pss, MiB", Programs, [](const TSample& S) { return S.PssKb / 1024.0; });
     } catch (const std::exception& E) {

@@ -19,15 +19,15 @@ namespace fuzz {
 
 using iRotate::TPoint;
 using iRotate::TPoint3D;
-using iRotate::TPointArray;
 using iRotate::TPoint3DArray;
+using iRotate::TPointArray;
 using iRotate::TRect;
 
 struct TInput {
     // Even first byte: the values the window produces. Odd: anything finite.
     bool Nice = true;
     TRect R{};
-    uint8_t Mode = 0;  // may be outside TDrawMode in the evil regime
+    uint8_t Mode = 0;          // may be outside TDrawMode in the evil regime
     long double Angle[3]{};    // degrees, for DrawRotatedRect and RotatedRectBoundsDeg
     long double Radians[3]{};  // for RotatedRectBounds on its own
     long double Distance = 0;
@@ -111,44 +111,42 @@ void EvilReal(IO& Io, long double& V) {
     uint8_t Kind = RealRaw;
     Io.Int(Kind, 0, RealKinds - 1);
     switch (Kind) {
-    case RealRaw: {
-        uint64_t M;
-        uint16_t SE;
-        ToBits(V, M, SE);
-        Io.Int(M, 0, std::numeric_limits<uint64_t>::max());
-        Io.Int(SE, 0, 0xFFFF);
-        V = FromBits(M, SE);
-        break;
-    }
-    case RealSpecial: {
-        uint8_t I = 0;
-        Io.Int(I, 0, std::size(Specials) - 1);
-        V = Specials[I];
-        break;
-    }
-    case RealInt64: {
-        int64_t K = 0;
-        Io.Int(K, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
-        V = K;
-        break;
-    }
-    case RealQuarter: {  // pixel values with fractions, far beyond the 32-bit range
-        int64_t K = 0;
-        Io.Int(K, -(int64_t{1} << 45), int64_t{1} << 45);
-        V = K / 4.0L;
-        break;
-    }
-    case RealScaled: {  // from the smallest denormal up to just short of overflow
-        int64_t M = 0;
-        int16_t Exp = 0;
-        Io.Int(M, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
-        Io.Int(Exp, -16510, 16319);
-        V = std::ldexp(static_cast<long double>(M), Exp);
-        break;
-    }
-    default:
-        NiceHalf(Io, V);
-        break;
+        case RealRaw: {
+            uint64_t M;
+            uint16_t SE;
+            ToBits(V, M, SE);
+            Io.Int(M, 0, std::numeric_limits<uint64_t>::max());
+            Io.Int(SE, 0, 0xFFFF);
+            V = FromBits(M, SE);
+            break;
+        }
+        case RealSpecial: {
+            uint8_t I = 0;
+            Io.Int(I, 0, std::size(Specials) - 1);
+            V = Specials[I];
+            break;
+        }
+        case RealInt64: {
+            int64_t K = 0;
+            Io.Int(K, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+            V = K;
+            break;
+        }
+        case RealQuarter: {  // pixel values with fractions, far beyond the 32-bit range
+            int64_t K = 0;
+            Io.Int(K, -(int64_t{1} << 45), int64_t{1} << 45);
+            V = K / 4.0L;
+            break;
+        }
+        case RealScaled: {  // from the smallest denormal up to just short of overflow
+            int64_t M = 0;
+            int16_t Exp = 0;
+            Io.Int(M, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+            Io.Int(Exp, -16510, 16319);
+            V = std::ldexp(static_cast<long double>(M), Exp);
+            break;
+        }
+        default: NiceHalf(Io, V); break;
     }
 }
 
@@ -159,18 +157,14 @@ void EvilInt32(IO& Io, int32_t& V) {
     uint8_t Kind = IntFull;
     Io.Int(Kind, 0, IntKinds - 1);
     switch (Kind) {
-    case IntFull:
-        Io.Int(V, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-        break;
-    case IntNice:
-        Io.Int(V, -NiceCoord, NiceCoord);
-        break;
-    default: {
-        int32_t K = 0;
-        Io.Int(K, -16, 15);
-        V = K < 0 ? std::numeric_limits<int32_t>::min() - (K + 1) : std::numeric_limits<int32_t>::max() - K;
-        break;
-    }
+        case IntFull: Io.Int(V, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()); break;
+        case IntNice: Io.Int(V, -NiceCoord, NiceCoord); break;
+        default: {
+            int32_t K = 0;
+            Io.Int(K, -16, 15);
+            V = K < 0 ? std::numeric_limits<int32_t>::min() - (K + 1) : std::numeric_limits<int32_t>::max() - K;
+            break;
+        }
     }
 }
 

@@ -242,8 +242,7 @@ void CheckPointOperations(const TInput& In) {
     // exact midpoint of the fields.
     const TPoint3D Mid{(static_cast<long double>(R.Left) + R.Right) / 2,
                        (static_cast<long double>(R.Top) + R.Bottom) / 2, 0};
-    ExpectSame("CenterOfRect", Call("CenterOfRect", [&] { return CenterOfRect(R); }),
-               TOutcome<TPoint3D>{Mid, nullptr});
+    ExpectSame("CenterOfRect", Call("CenterOfRect", [&] { return CenterOfRect(R); }), TOutcome<TPoint3D>{Mid, nullptr});
     ExpectSame("CenterOfPoints of the corners", Call("CenterOfPoints", [&] { return CenterOfPoints(Corners); }),
                TOutcome<TPoint3D>{Mid, nullptr});
 
@@ -335,9 +334,8 @@ void CheckRotation(const TInput& In, int Axis, const TPoint3D& P, const TPoint3D
         W = {W.X + C.X, W.Y + C.Y, W.Z + C.Z};
         // The hardware reduces the angle with a 66-bit pi: about 1e-17 off
         // at a thousand radians.
-        const long double Tolerance =
-            1e-13L * (1 + std::fabs(D.X) + std::fabs(D.Y) + std::fabs(D.Z) + std::fabs(C.X) + std::fabs(C.Y) +
-                      std::fabs(C.Z));
+        const long double Tolerance = 1e-13L * (1 + std::fabs(D.X) + std::fabs(D.Y) + std::fabs(D.Z) + std::fabs(C.X) +
+                                                std::fabs(C.Y) + std::fabs(C.Z));
         if (std::fabs(Q.X - W.X) > Tolerance || std::fabs(Q.Y - W.Y) > Tolerance || std::fabs(Q.Z - W.Z) > Tolerance)
             Fail(Name + " is not the turn by the angle", "got  " + Str(Q) + "\nwant " + Str(W));
     }
@@ -352,11 +350,13 @@ void CheckPerspective(const TInput& In, const TPoint3D& P, const TPoint3D& Eye) 
     const long double T = P.Z / Eye.Z;
     const long double X = (P.X + T * Eye.X) / (1 + T), Y = (P.Y + T * Eye.Y) / (1 + T);
     const long double Scale = (std::fabs(P.X) + std::fabs(P.Y) + std::fabs(T) * (std::fabs(Eye.X) + std::fabs(Eye.Y)) +
-                               1) / std::fabs(1 + T);
+                               1) /
+                              std::fabs(1 + T);
     // b is rounded on its own: near the eye plane its error grows with
     // 1 / (1 + t), up to 8192 for half-pixel operands within 4096.
     if (std::fabs(Got.Value->X - X) > 1e-12L * Scale || std::fabs(Got.Value->Y - Y) > 1e-12L * Scale)
-        Fail("Perspective is not the central projection", "got  " + Str(*Got.Value) + "\nwant " + Str(TPoint3D{X, Y, 0}));
+        Fail("Perspective is not the central projection",
+             "got  " + Str(*Got.Value) + "\nwant " + Str(TPoint3D{X, Y, 0}));
     if (Got.Value->Z != 0) Fail("Perspective left Z", Str(*Got.Value));
 }
 
@@ -404,8 +404,7 @@ void CheckDrawing(const TInput& In) {
 // The pipeline built from the single-point forms: the corners (closed with
 // a copy of the first for drawing), each turned about X, Y, Z about the
 // centre and projected from the eye over it, point after point.
-TPoint3DArray Outline(const TRect& R, const long double (&Angles)[3], long double Distance, bool Closed,
-                      bool Degrees) {
+TPoint3DArray Outline(const TRect& R, const long double (&Angles)[3], long double Distance, bool Closed, bool Degrees) {
     TPoint3DArray Points = RectToPoint3DArray(R);
     if (Closed) Points.push_back(Points[0]);
     const TPoint3D Center = CenterOfRect(R);
@@ -472,16 +471,16 @@ void CheckRotatedRect(const TInput& In) {
     const long double D = In.Distance;
     const auto Mode = static_cast<TDrawMode>(In.Mode);
 
-    const TOutcome<TDrawn> Drawn =
-        Draw("DrawRotatedRect", [&](TRecordingCanvas& C) { DrawRotatedRect(C, R, Mode, A[0], A[1], A[2], D); });
+    const TOutcome<TDrawn> Drawn = Draw("DrawRotatedRect",
+                                        [&](TRecordingCanvas& C) { DrawRotatedRect(C, R, Mode, A[0], A[1], A[2], D); });
     ExpectSame("DrawRotatedRect against the single-point forms", Drawn,
                Call("reference", [&] { return DrawnByMode(Outline(R, A, D, true, true), In.Mode); }));
 
-    const TOutcome<TRect> Bounds = Call("RotatedRectBoundsDeg", [&] { return RotatedRectBoundsDeg(R, A[0], A[1], A[2], D); });
+    const TOutcome<TRect> Bounds = Call("RotatedRectBoundsDeg",
+                                        [&] { return RotatedRectBoundsDeg(R, A[0], A[1], A[2], D); });
     ExpectSame("RotatedRectBoundsDeg against RotatedRectBounds at the converted angles", Bounds,
-               Call("RotatedRectBounds", [&] {
-                   return RotatedRectBounds(R, A[0] * DegToRad, A[1] * DegToRad, A[2] * DegToRad, D);
-               }));
+               Call("RotatedRectBounds",
+                    [&] { return RotatedRectBounds(R, A[0] * DegToRad, A[1] * DegToRad, A[2] * DegToRad, D); }));
     ExpectSame("RotatedRectBoundsDeg against the single-point forms", Bounds,
                Call("reference", [&] { return BoundsOf(Outline(R, A, D, false, true)); }));
 
@@ -509,8 +508,9 @@ void CheckRotatedRect(const TInput& In) {
     // With the eye beyond the reach of every corner (half the diagonal) the
     // projection stays within a hundredfold of the rectangle: nothing may fail.
     if (In.Nice) {
-        const long double HalfDiagonal =
-            std::hypot(static_cast<long double>(R.Right) - R.Left, static_cast<long double>(R.Bottom) - R.Top) / 2;
+        const long double HalfDiagonal = std::hypot(static_cast<long double>(R.Right) - R.Left,
+                                                    static_cast<long double>(R.Bottom) - R.Top) /
+                                         2;
         if (std::fabs(D) > HalfDiagonal * 1.01L + 1 && (!Drawn.Value || !Bounds.Value))
             Fail("a rectangle well short of the eye failed", Drawn.Error ? Drawn.Error : Bounds.Error);
     }

@@ -46,7 +46,8 @@ bool Identical(const TInput& A, const TInput& B) {
     bool Same = A.Nice == B.Nice && A.R == B.R && A.Mode == B.Mode && Identical(A.Distance, B.Distance) &&
                 Identical(A.P, B.P) && Identical(A.C, B.C) && Identical(A.E, B.E) && Identical(A.Theta, B.Theta) &&
                 A.PIsCenter == B.PIsCenter && A.Points == B.Points && A.Points3D.size() == B.Points3D.size();
-    for (int I = 0; I < 3; ++I) Same = Same && Identical(A.Angle[I], B.Angle[I]) && Identical(A.Radians[I], B.Radians[I]);
+    for (int I = 0; I < 3; ++I)
+        Same = Same && Identical(A.Angle[I], B.Angle[I]) && Identical(A.Radians[I], B.Radians[I]);
     for (size_t I = 0; Same && I < A.Points3D.size(); ++I) Same = Identical(A.Points3D[I], B.Points3D[I]);
     return Same;
 }

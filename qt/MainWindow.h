@@ -9,8 +9,8 @@
 
 #include <QPointer>
 #include <QSlider>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include "CursorClip.h"
 #include "ErrorReport.h"

@@ -1,7 +1,7 @@
 #include "Panel.h"
 
-#include <QPainter>
 #include <qdrawutil.h>
+#include <QPainter>
 
 #include <utility>
 

@@ -24,8 +24,7 @@ constexpr int64_t GuardMargin = 1024;
 
 bool WithinGuard(const TPointArray& Points, int64_t Width, int64_t Height) {
     return std::all_of(Points.begin(), Points.end(), [&](const TPoint& P) {
-        return P.X >= -GuardMargin && P.X <= Width + GuardMargin && P.Y >= -GuardMargin &&
-               P.Y <= Height + GuardMargin;
+        return P.X >= -GuardMargin && P.X <= Width + GuardMargin && P.Y >= -GuardMargin && P.Y <= Height + GuardMargin;
     });
 }
 

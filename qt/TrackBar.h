@@ -34,9 +34,9 @@ private:
     void EndPress();
 
     std::function<void()> Change_;
-    bool Pressing_ = false;        // inside QSlider's own press handling
+    bool Pressing_ = false;  // inside QSlider's own press handling
     bool CancelledInPress_ = false;
-    bool Ending_ = false;          // a press ended by the error report is no release of the user's
+    bool Ending_ = false;  // a press ended by the error report is no release of the user's
 };
 
 }  // namespace rotate3d

@@ -43,8 +43,9 @@ TGdiCanvas::~TGdiCanvas() {
 
 HBRUSH TGdiCanvas::CurrentBrush() {
     if (GdiBrush_ && Brush.Color == MadeFor_.Color && Brush.Style == MadeFor_.Style) return GdiBrush_;
-    const HBRUSH Made = Brush.Style == TBrushStyle::bsDiagCross ? CreateHatchBrush(HS_DIAGCROSS, ToColorRef(Brush.Color))
-                                                                : CreateSolidBrush(ToColorRef(Brush.Color));
+    const HBRUSH Made = Brush.Style == TBrushStyle::bsDiagCross
+                            ? CreateHatchBrush(HS_DIAGCROSS, ToColorRef(Brush.Color))
+                            : CreateSolidBrush(ToColorRef(Brush.Color));
     if (!Made) throw std::bad_alloc();
     SelectObject(Dc_, Made);
     if (GdiBrush_) DeleteObject(GdiBrush_);

@@ -85,10 +85,10 @@ TMainWindow::~TMainWindow() {
 
 void TMainWindow::CreateTrackBar(const RECT& B) {
     const HINSTANCE Instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Handle_, GWLP_HINSTANCE));
-    TrackBar_ = CreateWindowExW(0, TRACKBAR_CLASSW, L"",
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_BOTH | TBS_AUTOTICKS |
-                                    TBS_FIXEDLENGTH | TBS_ENABLESELRANGE,
-                                B.left, B.top, B.right - B.left, B.bottom - B.top, Handle_, nullptr, Instance, nullptr);
+    TrackBar_ = CreateWindowExW(
+        0, TRACKBAR_CLASSW, L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_BOTH | TBS_AUTOTICKS | TBS_FIXEDLENGTH | TBS_ENABLESELRANGE,
+        B.left, B.top, B.right - B.left, B.bottom - B.top, Handle_, nullptr, Instance, nullptr);
     if (!TrackBar_) throw std::runtime_error("The track bar could not be created");
     SendMessageW(TrackBar_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
     const TTrackBarSettings& Settings = TrackBar1Settings;
@@ -175,16 +175,12 @@ LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            OnMouse(Message, L);
-            return 0;
+        case WM_MBUTTONUP: OnMouse(Message, L); return 0;
         case WM_CAPTURECHANGED:
             // Taken away by another window: no release follows.
             if (reinterpret_cast<HWND>(L) != Handle_) Capture_ = TCapture::None;
             return 0;
-        case WM_CANCELMODE:
-            OnCancelMode();
-            return DefWindowProcW(Handle_, Message, W, L);
+        case WM_CANCELMODE: OnCancelMode(); return DefWindowProcW(Handle_, Message, W, L);
         case WM_HSCROLL:
             // Every notification counts as a change, one that leaves the position as well.
             if (TrackBarConnected_ && reinterpret_cast<HWND>(L) == TrackBar_ && TrackBar_)
@@ -194,12 +190,8 @@ LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
             // The track bar is the one control that takes the keyboard.
             if (TrackBar_) SetFocus(TrackBar_);
             return 0;
-        case WM_ERASEBKGND:
-            EraseBackground(reinterpret_cast<HDC>(W));
-            return 1;
-        case WM_PAINT:
-            Paint();
-            return 0;
+        case WM_ERASEBKGND: EraseBackground(reinterpret_cast<HDC>(W)); return 1;
+        case WM_PAINT: Paint(); return 0;
         case WM_DESTROY:
             DestroyForm();
             if (Options_.QuitOnDestroy) PostQuitMessage(0);
@@ -211,8 +203,7 @@ LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
             TrackBar_ = nullptr;
             return DefWindowProcW(Window, Message, W, L);
         }
-        default:
-            return DefWindowProcW(Handle_, Message, W, L);
+        default: return DefWindowProcW(Handle_, Message, W, L);
     }
 }
 

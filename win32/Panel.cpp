@@ -57,21 +57,16 @@ LRESULT TPanel::Handle(UINT Message, WPARAM W, LPARAM L) {
             Font_ = reinterpret_cast<HFONT>(W);
             if (LOWORD(L)) InvalidateRect(Handle_, nullptr, TRUE);
             return 0;
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(Font_);
-        case WM_ERASEBKGND:
-            return 1;  // painted whole in WM_PAINT
-        case WM_PAINT:
-            Paint();
-            return 0;
+        case WM_GETFONT: return reinterpret_cast<LRESULT>(Font_);
+        case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
+        case WM_PAINT: Paint(); return 0;
         case WM_NCDESTROY: {
             const HWND Window = Handle_;
             SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
             Handle_ = nullptr;
             return DefWindowProcW(Window, Message, W, L);
         }
-        default:
-            return DefWindowProcW(Handle_, Message, W, L);
+        default: return DefWindowProcW(Handle_, Message, W, L);
     }
 }
 

@@ -17,8 +17,7 @@ std::string Narrow(std::wstring_view Utf16) {
     const int Size = static_cast<int>(Utf16.size());
     std::string Utf8(
         static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, Utf16.data(), Size, nullptr, 0, nullptr, nullptr)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Utf16.data(), Size, Utf8.data(), static_cast<int>(Utf8.size()), nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, Utf16.data(), Size, Utf8.data(), static_cast<int>(Utf8.size()), nullptr, nullptr);
     return Utf8;
 }
 

@@ -135,14 +135,14 @@ inline constexpr std::array<TDrawProc, 2> DrawProcs{&DrawPolyline, &DrawPolygon}
 void DrawPoint3DArray(TPolyCanvas& Canvas, const TPoint3DArray& Points, TDrawMode Mode);
 
 // Angles in degrees; Distance is the eye's Z. Draws the closed five-point figure.
-void DrawRotatedRect(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX,
-                     long double AngleY, long double AngleZ, long double Distance);
+void DrawRotatedRect(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX, long double AngleY,
+                     long double AngleZ, long double Distance);
 // Angles in radians.
 TRect RotatedRectBounds(const TRect& R, long double AngleX, long double AngleY, long double AngleZ,
                         long double Distance);
 // Angles in degrees.
-TRect RotatedRectBoundsDeg(const TRect& R, long double AngleX, long double AngleY,
-                           long double AngleZ, long double Distance);
+TRect RotatedRectBoundsDeg(const TRect& R, long double AngleX, long double AngleY, long double AngleZ,
+                           long double Distance);
 // DrawRotatedRect, then RotatedRectBoundsDeg of the same arguments returned, from one turn of the corners.
 TRect DrawRotatedRectAndBounds(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX,
                                long double AngleY, long double AngleZ, long double Distance);

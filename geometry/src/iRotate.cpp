@@ -68,8 +68,7 @@ long double CheckInt64(long double V) {
 }
 
 int32_t CheckInt32(long double V) {
-    if (V < std::numeric_limits<int32_t>::min() || V > std::numeric_limits<int32_t>::max())
-        throw ERangeError();
+    if (V < std::numeric_limits<int32_t>::min() || V > std::numeric_limits<int32_t>::max()) throw ERangeError();
     // V is whole here, so the detour through double is exact, and it spares
     // the x87 conversion its two rounding-mode switches.
     return static_cast<int32_t>(static_cast<double>(V));
@@ -231,8 +230,7 @@ struct TOutline {
 // Turns the corners of R (closed or not) about CenterOfRect(R) and projects
 // them from the eye at Distance. The corners' sums are exact in extended
 // precision, so this is the same centre CenterOfRect computes through arrays.
-TOutline Transform(const TRect& R, bool Closed, long double Distance, TSinCos AX, TSinCos AY,
-                   TSinCos AZ) {
+TOutline Transform(const TRect& R, bool Closed, long double Distance, TSinCos AX, TSinCos AY, TSinCos AZ) {
     const long double L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
     TOutline O{{{{L, T, 0}, {L, B, 0}, {Rt, B, 0}, {Rt, T, 0}, {L, T, 0}}}, Closed ? 5u : 4u};
     const TPoint3D Center{(L + L + Rt + Rt) / 4, (T + B + B + T) / 4, 0};
@@ -505,8 +503,8 @@ TRect RotatedRectBounds(const TRect& R, long double AngleX, long double AngleY, 
     return Bounds(R, Distance, A);
 }
 
-TRect RotatedRectBoundsDeg(const TRect& R, long double AngleX, long double AngleY,
-                           long double AngleZ, long double Distance) {
+TRect RotatedRectBoundsDeg(const TRect& R, long double AngleX, long double AngleY, long double AngleZ,
+                           long double Distance) {
     // Mul raises where SinCos would, so taking each angle's pair in turn names the same first error.
     TAngles A;
     SinCosDeg(A, AngleX, AngleY, AngleZ);

@@ -83,7 +83,8 @@ private:
     TPos Next() {
         if (Dice_.Chance(15)) return Somewhere();
         const TPos P{At_.X + Dice_.Between(-12, 12), At_.Y + Dice_.Between(-12, 12)};
-        return {std::clamp(P.X, T_.Screen.Left, T_.Screen.Right - 1), std::clamp(P.Y, T_.Screen.Top, T_.Screen.Bottom - 1)};
+        return {std::clamp(P.X, T_.Screen.Left, T_.Screen.Right - 1),
+                std::clamp(P.Y, T_.Screen.Top, T_.Screen.Bottom - 1)};
     }
 
     void Move(TPos P) {
@@ -99,7 +100,8 @@ private:
         Add(Args, 2 * Repeat * static_cast<int>(Names.size()));
     }
     std::string AnyKey() {
-        return Dice_.Chance(90) ? SliderKeys[Dice_.Below(std::size(SliderKeys))] : OtherKeys[Dice_.Below(std::size(OtherKeys))];
+        return Dice_.Chance(90) ? SliderKeys[Dice_.Below(std::size(SliderKeys))]
+                                : OtherKeys[Dice_.Below(std::size(OtherKeys))];
     }
     int AnyButton() {
         const int Roll = Dice_.Below(100);

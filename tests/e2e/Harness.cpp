@@ -244,9 +244,7 @@ void TXdo::Focus(const std::string& Window) const { Do({"windowfocus", "--sync",
 
 void TXdo::MoveTo(int X, int Y) const { Do({"mousemove", std::to_string(X), std::to_string(Y)}); }
 
-void TXdo::MoveBy(int DX, int DY) const {
-    Do({"mousemove_relative", "--", std::to_string(DX), std::to_string(DY)});
-}
+void TXdo::MoveBy(int DX, int DY) const { Do({"mousemove_relative", "--", std::to_string(DX), std::to_string(DY)}); }
 
 void TXdo::Down(int Button) const { Do({"mousedown", std::to_string(Button)}); }
 
@@ -266,8 +264,8 @@ TPointerPos TXdo::Pointer() const {
 namespace {
 
 xcb_atom_t Atom(xcb_connection_t* C, const char* Name) {
-    xcb_intern_atom_reply_t* Reply =
-        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+    xcb_intern_atom_reply_t* Reply = xcb_intern_atom_reply(
+        C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
     const xcb_atom_t A = Reply ? Reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     std::free(Reply);
     return A;
@@ -325,8 +323,9 @@ std::vector<QImage> WindowIcons(const std::string& Display, const std::string& W
         const xcb_atom_t Icon = Atom(C, "_NET_WM_ICON");
         // Width, height, then that many 32-bit ARGB pixels, for each icon in turn.
         xcb_get_property_reply_t* Reply = xcb_get_property_reply(
-            C, xcb_get_property(C, 0, static_cast<xcb_window_t>(std::stoul(Window)), Icon, XCB_ATOM_CARDINAL, 0,
-                                UINT32_MAX / 4),
+            C,
+            xcb_get_property(C, 0, static_cast<xcb_window_t>(std::stoul(Window)), Icon, XCB_ATOM_CARDINAL, 0,
+                             UINT32_MAX / 4),
             nullptr);
         if (Reply && Reply->format == 32) {
             const auto* V = static_cast<const uint32_t*>(xcb_get_property_value(Reply));
@@ -362,8 +361,7 @@ QImage TShot::Crop(int X, int Y, int W, int H) const {
     return Image_.copy(X - Left_, Y - Top_, W, H).convertToFormat(QImage::Format_RGB32);
 }
 
-TShot Screenshot(const std::string& Display, const std::string& Path, int X, int Y, int W, int H,
-                 std::string* Error) {
+TShot Screenshot(const std::string& Display, const std::string& Path, int X, int Y, int W, int H, std::string* Error) {
     const auto Fail = [&](const std::string& Why) {
         if (Error)
             *Error = Why;

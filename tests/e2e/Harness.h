@@ -28,8 +28,8 @@ struct TRunResult {
 };
 
 // Runs a command to its end with DISPLAY and Env set, killing it after Timeout.
-TRunResult Run(const std::vector<std::string>& Argv, const std::string& Display,
-               Clock::duration Timeout = WaitTimeout, const std::vector<std::string>& Env = {});
+TRunResult Run(const std::vector<std::string>& Argv, const std::string& Display, Clock::duration Timeout = WaitTimeout,
+               const std::vector<std::string>& Env = {});
 
 // A child process that is killed (SIGTERM, then SIGKILL) and reaped when this
 // goes away, and also when the test process itself dies.
@@ -42,8 +42,8 @@ public:
 
     // Starts Argv with Env added to the environment; stdout and stderr go to LogPath.
     // KeepFd, when not -1, stays open in the child.
-    void Start(const std::vector<std::string>& Argv, const std::vector<std::string>& Env,
-               const std::string& LogPath, int KeepFd = -1);
+    void Start(const std::vector<std::string>& Argv, const std::vector<std::string>& Env, const std::string& LogPath,
+               int KeepFd = -1);
     void Stop();
     pid_t Pid() const { return Pid_; }
     // True while the process runs; reaps it (and remembers how it ended) once it has stopped.

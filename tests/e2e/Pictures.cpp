@@ -60,7 +60,6 @@ double SegmentDistance(double PX, double PY, const TPoint& A, const TPoint& B) {
     return std::sqrt(QX * QX + QY * QY);
 }
 
-
 // Odd-even rule, as the polygon is filled.
 bool InPolygon(double PX, double PY, const TPointArray& P) {
     bool In = false;
@@ -210,7 +209,8 @@ std::string CheckTurned(const QImage& Area, const TExpectedTurn& E, std::optiona
             bool Usable = true, SawBlack = false;
             for (int Y = CY - 1; Y <= CY + 1; ++Y)
                 for (int X = CX - 1; X <= CX + 1; ++X) {
-                    if (X < 0 || Y < 0 || X >= Area.width() || Y >= Area.height() || (Ignore && Inside(*Ignore, X, Y)) ||
+                    if (X < 0 || Y < 0 || X >= Area.width() || Y >= Area.height() ||
+                        (Ignore && Inside(*Ignore, X, Y)) ||
                         (Framed && OnBorder(X, Y, F.Left, F.Top, F.Right, F.Bottom))) {
                         Usable = false;
                         continue;

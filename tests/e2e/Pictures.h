@@ -64,6 +64,7 @@ TExpectedTurn Expect(const TTurned& T);
 // are its own), but the pen must show along each edge. Ignore as above.
 std::string CheckTurned(const QImage& Area, const TTurned& T, std::optional<iRotate::TRect> Ignore = std::nullopt);
 // The same against vertices and bounds given as they are.
-std::string CheckTurned(const QImage& Area, const TExpectedTurn& E, std::optional<iRotate::TRect> Ignore = std::nullopt);
+std::string CheckTurned(const QImage& Area, const TExpectedTurn& E,
+                        std::optional<iRotate::TRect> Ignore = std::nullopt);
 
 }  // namespace e2e

@@ -153,8 +153,8 @@ void TSession::Drag(TControl Control, TPoint From, TPoint To, int Button) const 
 }
 
 QImage TSession::Area(const std::string& Name) {
-    const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/" + Name + ".png", Window_.X, Window_.Y,
-                                  Window_.Width, Window_.Height, &ShotError_);
+    const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/" + Name + ".png", Window_.X, Window_.Y, Window_.Width,
+                                  Window_.Height, &ShotError_);
     if (!Shot.Valid()) return {};
     const rotate3d::TBounds PaintBox = Bounds(TControl::PaintBox1);
     const TPointerPos O = At(TControl::PaintBox1, 0, 0);
@@ -177,8 +177,8 @@ QImage TSession::Area(const std::string& Name) {
         if (Clock::now() > Deadline) break;
         std::this_thread::sleep_for(50ms);
     }
-    return ::testing::AssertionFailure() << Name << ": the drawing area does not show what it should; " << Dir_
-                                         << "/" << Name << ".png\n"
+    return ::testing::AssertionFailure() << Name << ": the drawing area does not show what it should; " << Dir_ << "/"
+                                         << Name << ".png\n"
                                          << Error;
 }
 

@@ -116,8 +116,8 @@ public:
     TChild App_;
     std::string Main_;
     TGeometry Window_;
-    TPointerPos Client_;  // the main window's client origin on the screen, as measured
-    int TextHeight_ = rotate3d::DesignFontHeight;  // the font's, as the drawing area's size shows it
+    TPointerPos Client_;                                 // the main window's client origin on the screen, as measured
+    int TextHeight_ = rotate3d::DesignFontHeight;        // the font's, as the drawing area's size shows it
     rotate3d::TLayout Layout_ = rotate3d::DesignLayout;  // the controls' places for that font
     QImage LastArea_;
     std::string ShotError_;

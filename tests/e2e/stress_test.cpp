@@ -129,10 +129,13 @@ TEST_F(Stress, LongRandomInputThenACorrectPictureAndAFreePointerAfterAKill) {
     const uint64_t Seed = FromEnvironment("ROTATE3D_STRESS_SEED", 20261222);
     const int Events = static_cast<int>(FromEnvironment("ROTATE3D_STRESS_EVENTS", 10000));
     const TRect Window{Window_.X, Window_.Y, Window_.X + Window_.Width, Window_.Y + Window_.Height};
-    const std::vector<TStreamBatch> Stream =
-        EventStream(Seed, Events, {{0, 0, 1280, 1024}, Window, ScreenRect(TControl::PaintBox1),
-                                   ScreenRect(TControl::Panel1), ScreenRect(TControl::Panel2),
-                                   ScreenRect(TControl::TrackBar1)});
+    const std::vector<TStreamBatch> Stream = EventStream(Seed, Events,
+                                                         {{0, 0, 1280, 1024},
+                                                          Window,
+                                                          ScreenRect(TControl::PaintBox1),
+                                                          ScreenRect(TControl::Panel1),
+                                                          ScreenRect(TControl::Panel2),
+                                                          ScreenRect(TControl::TrackBar1)});
     const std::string Script = Dir_ + "/stream.xdo";
     std::ofstream(Script) << AsScript(Stream);
     std::cout << "stream seed " << Seed << ", " << Events << " events, saved as " << Script
@@ -148,14 +151,14 @@ TEST_F(Stress, LongRandomInputThenACorrectPictureAndAFreePointerAfterAKill) {
         Xdo_->Do(Args);
         Sent += Stream[N].Events;
         Boxes += AnswerBoxes();
-        ASSERT_TRUE(App_.Alive()) << "rotate3d " << App_.HowItEnded() << " after " << Sent << " events (line "
-                                  << N + 1 << " of " << Script << ")";
+        ASSERT_TRUE(App_.Alive()) << "rotate3d " << App_.HowItEnded() << " after " << Sent << " events (line " << N + 1
+                                  << " of " << Script << ")";
         // Whatever went wrong leaves a state the rest of the stream would only blur.
         ASSERT_FALSE(HasFailure()) << "after " << Sent << " events (line " << N + 1 << " of " << Script << ")";
     }
     std::cout << Sent << " events in " << Stream.size() << " batches, " << Boxes << " error boxes answered, "
-              << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - Start).count() << " s; rotate3d's main thread used "
-              << CpuNanoseconds(App_.Pid()) / 1000000 << " ms of CPU\n";
+              << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - Start).count()
+              << " s; rotate3d's main thread used " << CpuNanoseconds(App_.Pid()) / 1000000 << " ms of CPU\n";
 
     // A known end state: the slider at its far end, where nothing of the
     // drawing area can fail, and no panel drag held: a click where the pointer

@@ -37,25 +37,23 @@ TEST_P(RectCorners, KeepFieldOrderAndGiveTheMidpoint) {
     EXPECT_EQ(RectToPointArray(C.R), C.Corners);
     const TPoint3DArray Corners3D = RectToPoint3DArray(C.R);
     ASSERT_EQ(Corners3D.size(), 4u);
-    for (size_t I = 0; I < 4; ++I)
-        EXPECT_EQ(Corners3D[I], Point3D(C.Corners[I].X, C.Corners[I].Y)) << "corner " << I;
+    for (size_t I = 0; I < 4; ++I) EXPECT_EQ(Corners3D[I], Point3D(C.Corners[I].X, C.Corners[I].Y)) << "corner " << I;
     EXPECT_EQ(CenterOfRect(C.R), C.Center);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RectCorners,
-    testing::Values(
-        CornerCase{{10, 20, 110, 70}, {{10, 20}, {10, 70}, {110, 70}, {110, 20}}, {60, 45, 0}},
-        // Dragged up and to the left: used as it stands.
-        CornerCase{{110, 70, 10, 20}, {{110, 70}, {110, 20}, {10, 20}, {10, 70}}, {60, 45, 0}},
-        CornerCase{{0, 0, 1, 1}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0.5L, 0.5L, 0}},
-        // Degenerate: repeated corners, centre on the edge.
-        CornerCase{{5, 5, 5, 9}, {{5, 5}, {5, 9}, {5, 9}, {5, 5}}, {5, 7, 0}},
-        CornerCase{{7, 3, 7, 3}, {{7, 3}, {7, 3}, {7, 3}, {7, 3}}, {7, 3, 0}},
-        // The whole 32-bit range: the sum must not wrap.
-        CornerCase{{Min32, Min32, Max32, Max32},
-                   {{Min32, Min32}, {Min32, Max32}, {Max32, Max32}, {Max32, Min32}},
-                   {-0.5L, -0.5L, 0}}));
+    testing::Values(CornerCase{{10, 20, 110, 70}, {{10, 20}, {10, 70}, {110, 70}, {110, 20}}, {60, 45, 0}},
+                    // Dragged up and to the left: used as it stands.
+                    CornerCase{{110, 70, 10, 20}, {{110, 70}, {110, 20}, {10, 20}, {10, 70}}, {60, 45, 0}},
+                    CornerCase{{0, 0, 1, 1}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0.5L, 0.5L, 0}},
+                    // Degenerate: repeated corners, centre on the edge.
+                    CornerCase{{5, 5, 5, 9}, {{5, 5}, {5, 9}, {5, 9}, {5, 5}}, {5, 7, 0}},
+                    CornerCase{{7, 3, 7, 3}, {{7, 3}, {7, 3}, {7, 3}, {7, 3}}, {7, 3, 0}},
+                    // The whole 32-bit range: the sum must not wrap.
+                    CornerCase{{Min32, Min32, Max32, Max32},
+                               {{Min32, Min32}, {Min32, Max32}, {Max32, Max32}, {Max32, Min32}},
+                               {-0.5L, -0.5L, 0}}));
 
 TEST(Points, CenterOfPointsIsTheMean) {
     EXPECT_EQ(CenterOfPoints({{1, 2}, {2, 4}, {6, 9}}), (TPoint3D{3, 5, 0}));
@@ -71,13 +69,10 @@ struct RoundCase {
 
 class Rounding : public testing::TestWithParam<RoundCase> {};
 
-TEST_P(Rounding, IsToNearestWithTiesToEven) {
-    EXPECT_EQ(Point3DToPoint(GetParam().P), GetParam().Expected);
-}
+TEST_P(Rounding, IsToNearestWithTiesToEven) { EXPECT_EQ(Point3DToPoint(GetParam().P), GetParam().Expected); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Rounding,
-                         testing::Values(RoundCase{{0.5L, 1.5L, 7}, {0, 2}},
-                                         RoundCase{{2.5L, 3.5L, 0}, {2, 4}},
+                         testing::Values(RoundCase{{0.5L, 1.5L, 7}, {0, 2}}, RoundCase{{2.5L, 3.5L, 0}, {2, 4}},
                                          RoundCase{{-2.5L, -3.5L, 0}, {-2, -4}},
                                          RoundCase{{-0.5L, 0.49999L, 0}, {0, 0}},
                                          RoundCase{{4.5454L, -5.5556L, 0}, {5, -6}},

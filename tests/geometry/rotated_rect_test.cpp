@@ -67,21 +67,38 @@ TEST_P(HandWorked, DrawsAndBoundsTheTurnedCorners) {
     EXPECT_EQ(RotatedRectBoundsDeg(C.R, C.AngleX, C.AngleY, C.AngleZ, C.Distance), C.Bounds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HandWorked,
-    testing::Values(
-        // (87.385, 56.542) (-1.624, 151.283) (209.334, 206.263) (274.634, 77.918)
-        HandWorkedCase{"AllThreeAxes", {20, 30, 250, 200}, 45, -30, 10, -500,
-                       {{87, 57}, {-2, 151}, {209, 206}, {275, 78}, {87, 57}}, {-1, 56, 275, 207}},
-        // The eye on the other side, a rectangle dragged up and to the left:
-        // (86.880, 34.001) (43.284, 59.384) (143.986, 156.417) (200.352, 152.778)
-        HandWorkedCase{"EyeBehindReversedRect", {200, 150, 40, 60}, -60, 20, -135, 400,
-                       {{87, 34}, {43, 59}, {144, 156}, {200, 153}, {87, 34}}, {43, 34, 201, 157}},
-        // About Y alone the near side grows in Y, the far side shrinks:
-        // (101.462, 268.379) (101.462, -8.379) (173.915, 24.069) (173.915, 235.931)
-        HandWorkedCase{"AboutYAlone", {5, 250, 280, 10}, 0, 75, 0, -1000,
-                       {{101, 268}, {101, -8}, {174, 24}, {174, 236}, {101, 268}}, {101, -8, 174, 269}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HandWorked,
+                         testing::Values(
+                             // (87.385, 56.542) (-1.624, 151.283) (209.334, 206.263) (274.634, 77.918)
+                             HandWorkedCase{"AllThreeAxes",
+                                            {20, 30, 250, 200},
+                                            45,
+                                            -30,
+                                            10,
+                                            -500,
+                                            {{87, 57}, {-2, 151}, {209, 206}, {275, 78}, {87, 57}},
+                                            {-1, 56, 275, 207}},
+                             // The eye on the other side, a rectangle dragged up and to the left:
+                             // (86.880, 34.001) (43.284, 59.384) (143.986, 156.417) (200.352, 152.778)
+                             HandWorkedCase{"EyeBehindReversedRect",
+                                            {200, 150, 40, 60},
+                                            -60,
+                                            20,
+                                            -135,
+                                            400,
+                                            {{87, 34}, {43, 59}, {144, 156}, {200, 153}, {87, 34}},
+                                            {43, 34, 201, 157}},
+                             // About Y alone the near side grows in Y, the far side shrinks:
+                             // (101.462, 268.379) (101.462, -8.379) (173.915, 24.069) (173.915, 235.931)
+                             HandWorkedCase{"AboutYAlone",
+                                            {5, 250, 280, 10},
+                                            0,
+                                            75,
+                                            0,
+                                            -1000,
+                                            {{101, 268}, {101, -8}, {174, 24}, {174, 236}, {101, 268}},
+                                            {101, -8, 174, 269}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(RotatedRect, PolylineModeDrawsTheClosedOutline) {
     TRecordingCanvas Canvas;
@@ -130,8 +147,7 @@ TEST(RotatedRect, ZeroWidthIsStillAFivePointPolygon) {
     TRecordingCanvas Canvas;
     DrawRotatedRect(Canvas, {50, 10, 50, 90}, dmPolygon, 0, 0, 90, -500);
     ASSERT_EQ(Canvas.Calls.size(), 1u);
-    EXPECT_EQ(Canvas.Calls[0].Points,
-              (TPointArray{{90, 50}, {10, 50}, {10, 50}, {90, 50}, {90, 50}}));
+    EXPECT_EQ(Canvas.Calls[0].Points, (TPointArray{{90, 50}, {10, 50}, {10, 50}, {90, 50}, {90, 50}}));
 }
 
 TEST(RotatedRect, DegreesAndRadiansAgree) {
@@ -200,8 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A quarter turn about X lifts the bottom corners to Z = 50, where
         // the eye plane is: the first corners pass, the second fails.
         ErrorCase{"CornerInTheEyePlane", {10, 0, 110, 100}, 90, 0, -50, "Floating point division by zero"},
-        ErrorCase{"CornerInTheEyePlaneAtXZero", {0, 0, 100, 100}, 90, 0, -50,
-                  "Invalid floating point operation"}),
+        ErrorCase{"CornerInTheEyePlaneAtXZero", {0, 0, 100, 100}, 90, 0, -50, "Invalid floating point operation"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Every point is transformed before any is rounded. A hair's turn about Y
@@ -311,8 +326,8 @@ TEST_P(BoundsEdgeOrder, TheFirstOfBottomRightTopLeftToFailNamesTheError) {
     const EdgeOrderCase& C = GetParam();
     const TRect R{0, 0, 100, 100};
     const TPoint3D Center = CenterOfRect(R);
-    const TPoint3D Corner =
-        RotateZDeg(RotateYDeg(RotateXDeg(C.Corner, Center, 90), Center, C.AngleY), Center, C.AngleZ);
+    const TPoint3D Corner = RotateZDeg(RotateYDeg(RotateXDeg(C.Corner, Center, 90), Center, C.AngleY), Center,
+                                       C.AngleZ);
     try {
         RotatedRectBoundsDeg(R, 90, C.AngleY, C.AngleZ, -(Corner.Z + C.Gap));
         FAIL() << "no error";

@@ -130,17 +130,17 @@ TEST_P(Projection, ProjectsOntoTheFlatPlane) {
     EXPECT_EQ(Actual.Z, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Projection,
-    testing::Values(ProjectionCase{"OnThePlaneAnyEye", {100, 50, 0}, {3, 4, 250}, {100, 50, 0}},
-                    ProjectionCase{"OnThePlaneEyeAtZero", {100, 50, 0}, {3, 4, 0}, {100, 50, 0}},
-                    // a = 0.8, b = -4
-                    ProjectionCase{"TowardsTheEye", {100, 0, 100}, {0, 0, -500}, {125, 0, 0}},
-                    // a = 1.2, b = 6
-                    ProjectionCase{"AwayFromTheEye", {100, 0, 100}, {0, 0, 500}, {250.0L / 3, 0, 0}},
-                    // Central projection from (Eye.X, Eye.Y, -Eye.Z): t = 0.25.
-                    ProjectionCase{"OffCentreEye", {20, 30, 100}, {60, 45, 400}, {28, 33, 0}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Projection,
+                         testing::Values(ProjectionCase{"OnThePlaneAnyEye", {100, 50, 0}, {3, 4, 250}, {100, 50, 0}},
+                                         ProjectionCase{"OnThePlaneEyeAtZero", {100, 50, 0}, {3, 4, 0}, {100, 50, 0}},
+                                         // a = 0.8, b = -4
+                                         ProjectionCase{"TowardsTheEye", {100, 0, 100}, {0, 0, -500}, {125, 0, 0}},
+                                         // a = 1.2, b = 6
+                                         ProjectionCase{
+                                             "AwayFromTheEye", {100, 0, 100}, {0, 0, 500}, {250.0L / 3, 0, 0}},
+                                         // Central projection from (Eye.X, Eye.Y, -Eye.Z): t = 0.25.
+                                         ProjectionCase{"OffCentreEye", {20, 30, 100}, {60, 45, 400}, {28, 33, 0}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Projection, OnThePlaneIsExact) {
     EXPECT_EQ(Perspective({100.25L, -50, 0}, {7, 7, 0}), (TPoint3D{100.25L, -50, 0}));

@@ -24,8 +24,12 @@ struct TRecorder {
     void PaintBox1MouseDown(int32_t X, int32_t Y) { Record("PaintBox1MouseDown", X, Y); }
     void PaintBox1MouseMove(int32_t X, int32_t Y) { Record("PaintBox1MouseMove", X, Y); }
     void PaintBox1MouseUp(int32_t X, int32_t Y) { Record("PaintBox1MouseUp", X, Y); }
-    void Panel1MouseDown(TControl S, int32_t X, int32_t Y) { Record(std::string("Panel1MouseDown:") + ControlName(S), X, Y); }
-    void Panel1MouseMove(TControl S, int32_t X, int32_t Y) { Record(std::string("Panel1MouseMove:") + ControlName(S), X, Y); }
+    void Panel1MouseDown(TControl S, int32_t X, int32_t Y) {
+        Record(std::string("Panel1MouseDown:") + ControlName(S), X, Y);
+    }
+    void Panel1MouseMove(TControl S, int32_t X, int32_t Y) {
+        Record(std::string("Panel1MouseMove:") + ControlName(S), X, Y);
+    }
     void Panel1MouseUp(TControl S, int32_t X, int32_t Y) {
         Record(std::string("Panel1MouseUp:") + ControlName(S), X, Y);
         if (FailPanelUp) throw std::runtime_error("failed");
@@ -49,7 +53,7 @@ TPoint At(TControl C, int32_t X, int32_t Y) {
 const TPoint InPaintBox = At(TControl::PaintBox1, 50, 100);
 const TPoint InPanel1 = At(TControl::Panel1, 60, 60);
 const TPoint InPanel2 = At(TControl::Panel2, 10, 110);
-constexpr TPoint OnFace{300, 150};  // between the drawing area and the panels
+constexpr TPoint OnFace{300, 150};                        // between the drawing area and the panels
 const TPoint OnSlider = At(TControl::TrackBar1, 56, 16);  // the slider is no control of the router's
 constexpr TPoint FarOut{-40, 500};
 
@@ -115,8 +119,7 @@ const TCase Cases[] = {
     // Right and middle capture nothing: moves off the control are lost and the
     // release goes to whatever control is under the pointer.
     {"RightDragFromPaintBoxReleasedOverPanel1",
-     {Press(R, InPaintBox), Move(HeldR, FarOut), Move(HeldR, OnFace), Move(HeldR, InPaintBox),
-      Release(R, InPanel1)},
+     {Press(R, InPaintBox), Move(HeldR, FarOut), Move(HeldR, OnFace), Move(HeldR, InPaintBox), Release(R, InPanel1)},
      {"PaintBox1MouseDown(50,100)", "PaintBox1MouseMove(50,100)", "Panel1MouseUp:Panel1(60,60)"}},
     {"MiddleDragFromPaintBoxReleasedOutsideReachesNobody",
      {Press(M, InPaintBox), Move(HeldM, FarOut), Release(M, FarOut)},
@@ -130,8 +133,7 @@ const TCase Cases[] = {
 
     // The form's face and the slider take a left press for themselves.
     {"LeftOnTheFaceHidesTheDragFromEveryControl",
-     {Press(L, OnFace), Move(HeldL, InPaintBox), Press(R, InPanel1), Release(L, InPaintBox),
-      Move(None, InPaintBox)},
+     {Press(L, OnFace), Move(HeldL, InPaintBox), Press(R, InPanel1), Release(L, InPaintBox), Move(None, InPaintBox)},
      {"PaintBox1MouseMove(50,100)"}},
     {"LeftOnTheSliderHidesTheDragFromEveryControl",
      {Press(L, OnSlider), Move(HeldL, InPanel2), Release(L, InPanel2)},
@@ -142,8 +144,7 @@ const TCase Cases[] = {
 
     // With no button held (mouse tracking) the control under the pointer hears.
     {"MovesWithoutButtonReachTheControlUnderThePointer",
-     {Move(None, InPaintBox), Move(None, OnFace), Move(None, InPanel1), Move(None, InPanel2),
-      Move(None, OnSlider)},
+     {Move(None, InPaintBox), Move(None, OnFace), Move(None, InPanel1), Move(None, InPanel2), Move(None, OnSlider)},
      {"PaintBox1MouseMove(50,100)", "Panel1MouseMove:Panel1(60,60)", "Panel1MouseMove:Panel2(10,110)"}},
     {"BoundsIncludeLeftTopAndExcludeRightBottom",
      {Move(None, At(TControl::PaintBox1, 0, 0)), Move(None, At(TControl::PaintBox1, 288, 288)),
@@ -164,8 +165,8 @@ const TCase Cases[] = {
      {Press(L, InPaintBox), Cancel(), Cancel()},
      {"PaintBox1MouseDown(50,100)", "PaintBox1MouseUp(-1,-1)"}},
     {"CancelOnAPanelOnlyDropsTheCapture",
-     {Press(L, InPanel1), Cancel(), Move(HeldL, FarOut), Release(L, FarOut), Press(L, InPanel2),
-      Cancel(), Release(L, InPanel2)},
+     {Press(L, InPanel1), Cancel(), Move(HeldL, FarOut), Release(L, FarOut), Press(L, InPanel2), Cancel(),
+      Release(L, InPanel2)},
      {"Panel1MouseDown:Panel1(60,60)", "Panel1MouseDown:Panel2(10,110)", "Panel1MouseUp:Panel2(10,110)"}},
     {"CancelWithoutACaptureDoesNothing",
      {Press(R, InPaintBox), Cancel(), Press(L, OnFace), Cancel(), Move(HeldL, InPaintBox)},

@@ -310,7 +310,7 @@ TEST_F(WindowTest, LoadingRaisesNoChangeButTheKeysDo) {
 
 // Up and Page Up go towards the minimum, as on a Windows track bar.
 TEST_F(WindowTest, SliderKeysMoveTheWindowsWayRound) {
-    const std::pair<Qt::Key, int> Cases[] = {{Qt::Key_Right, -499}, {Qt::Key_Left, -501}, {Qt::Key_Down, -499},
+    const std::pair<Qt::Key, int> Cases[] = {{Qt::Key_Right, -499}, {Qt::Key_Left, -501},     {Qt::Key_Down, -499},
                                              {Qt::Key_Up, -501},    {Qt::Key_PageDown, -498}, {Qt::Key_PageUp, -502},
                                              {Qt::Key_Home, -1000}, {Qt::Key_End, 1000}};
     for (const auto& [Key, Expected] : Cases) {
@@ -743,8 +743,7 @@ TEST_F(ErrorReportTest, TheFailedMoveHandedOnAgainRaisesNoBox) {
     Press(Qt::LeftButton, OnPanel1(60, 60));
     const QPoint At = OnPanel1(70, 60);
     const auto MoveStamped = [&](quint64 Time) {
-        QMouseEvent Move(QEvent::MouseMove, At, Window->mapToGlobal(At), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
+        QMouseEvent Move(QEvent::MouseMove, At, Window->mapToGlobal(At), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         Move.setTimestamp(Time);
         QCoreApplication::sendEvent(Handle(), &Move);
     };

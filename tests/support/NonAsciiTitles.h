@@ -10,12 +10,9 @@ struct TTitleCase {
 };
 
 inline constexpr TTitleCase NonAsciiTitles[] = {
-    {"AÉB.EXE", "Aéb"},
-    {"/opt/bin/ÉCOLE.EXE", "École"},  // the first letter as it is, accent and all
-    {"C:\\ÆØÅ.exe", "Æøå"},
-    {"ΔΕΛΤΑ.EXE", "Δελτα"},
-    {"ПРИВЕТ.EXE", "Привет"},
-    {"ＲＯＴＡＴＥ.EXE", "Ｒｏｔａｔｅ"},  // full width
+    {"AÉB.EXE", "Aéb"},       {"/opt/bin/ÉCOLE.EXE", "École"},  // the first letter as it is, accent and all
+    {"C:\\ÆØÅ.exe", "Æøå"},   {"ΔΕΛΤΑ.EXE", "Δελτα"},
+    {"ПРИВЕТ.EXE", "Привет"}, {"ＲＯＴＡＴＥ.EXE", "Ｒｏｔａｔｅ"},  // full width
     {"Ü2ÖX.EXE", "Ü2öx"},
 };
 

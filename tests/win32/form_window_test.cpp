@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "Application.h"
-#include "MainWindow.h"
 #include "GdiBitmap.h"
+#include "MainWindow.h"
 #include "Resources.h"
 #include "WideText.h"
 
@@ -76,8 +76,7 @@ protected:
         O.ExecutablePath = "C:\\Program Files\\DÉMO.EXE";
         O.QuitOnDestroy = false;
         O.ErrorBox = [this](HWND, const std::wstring& Title, const std::wstring& Text) {
-            Reports.push_back(
-                {Title, Text, GetCapture(), ClipNow(), Form.Dragging(), Form.Rotating(), Form.Rect()});
+            Reports.push_back({Title, Text, GetCapture(), ClipNow(), Form.Dragging(), Form.Rotating(), Form.Rect()});
         };
         return O;
     }
@@ -233,7 +232,8 @@ TEST_F(FormWindowTest, TrackBarHasItsRangeStepsTicksAndThumb) {
     EXPECT_EQ(TrackBar(TBM_GETSELSTART), 0);
     EXPECT_EQ(TrackBar(TBM_GETSELEND), 0);
     const LONG_PTR Style = GetWindowLongPtrW(Handle(TControl::TrackBar1), GWL_STYLE);
-    for (const LONG_PTR Bit : std::initializer_list<LONG_PTR>{TBS_BOTH, TBS_AUTOTICKS, TBS_FIXEDLENGTH, WS_TABSTOP}) EXPECT_TRUE(Style & Bit) << Bit;
+    for (const LONG_PTR Bit : std::initializer_list<LONG_PTR>{TBS_BOTH, TBS_AUTOTICKS, TBS_FIXEDLENGTH, WS_TABSTOP})
+        EXPECT_TRUE(Style & Bit) << Bit;
     EXPECT_FALSE(Style & TBS_VERT);
 }
 

@@ -101,62 +101,68 @@ TEST_P(GdiRectangle, OutlinesWithThePenAndFillsWithTheBrush) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, GdiRectangle,
-                         testing::Values(
-                             RectangleCase{"AsDragged", {1, 1, 6, 5},
-                                           ".......\n"
-                                           ".#####.\n"
-                                           ".#bbb#.\n"
-                                           ".#bbb#.\n"
-                                           ".#####.\n"
-                                           ".......\n"},
-                             // GDI orders the corners itself: a drag up and to the left
-                             // draws the same rectangle.
-                             RectangleCase{"Reversed", {6, 5, 1, 1},
-                                           ".......\n"
-                                           ".#####.\n"
-                                           ".#bbb#.\n"
-                                           ".#bbb#.\n"
-                                           ".#####.\n"
-                                           ".......\n"},
-                             RectangleCase{"ReversedInX", {6, 1, 1, 5},
-                                           ".......\n"
-                                           ".#####.\n"
-                                           ".#bbb#.\n"
-                                           ".#bbb#.\n"
-                                           ".#####.\n"
-                                           ".......\n"},
-                             // A click without movement: nothing at all.
-                             RectangleCase{"ZeroSize", {3, 3, 3, 3},
-                                           ".......\n"
-                                           ".......\n"
-                                           ".......\n"
-                                           ".......\n"
-                                           ".......\n"
-                                           ".......\n"},
-                             // All outline, no inside.
-                             RectangleCase{"TwoPixels", {3, 3, 5, 5},
-                                           ".......\n"
-                                           ".......\n"
-                                           ".......\n"
-                                           "...##..\n"
-                                           "...##..\n"
-                                           ".......\n"},
-                             // Released at (-1, -1) after an error report: the outline's
-                             // left and top lie off the picture.
-                             RectangleCase{"ToMinusOne", {4, 3, -1, -1},
-                                           "bbb#...\n"
-                                           "bbb#...\n"
-                                           "####...\n"
-                                           ".......\n"
-                                           ".......\n"
-                                           ".......\n"},
-                             RectangleCase{"FromTheEndsOfTheRange", {Min, Min, 4, 3},
-                                           "bbb#...\n"
-                                           "bbb#...\n"
-                                           "####...\n"
-                                           ".......\n"
-                                           ".......\n"
-                                           ".......\n"}),
+                         testing::Values(RectangleCase{"AsDragged",
+                                                       {1, 1, 6, 5},
+                                                       ".......\n"
+                                                       ".#####.\n"
+                                                       ".#bbb#.\n"
+                                                       ".#bbb#.\n"
+                                                       ".#####.\n"
+                                                       ".......\n"},
+                                         // GDI orders the corners itself: a drag up and to the left
+                                         // draws the same rectangle.
+                                         RectangleCase{"Reversed",
+                                                       {6, 5, 1, 1},
+                                                       ".......\n"
+                                                       ".#####.\n"
+                                                       ".#bbb#.\n"
+                                                       ".#bbb#.\n"
+                                                       ".#####.\n"
+                                                       ".......\n"},
+                                         RectangleCase{"ReversedInX",
+                                                       {6, 1, 1, 5},
+                                                       ".......\n"
+                                                       ".#####.\n"
+                                                       ".#bbb#.\n"
+                                                       ".#bbb#.\n"
+                                                       ".#####.\n"
+                                                       ".......\n"},
+                                         // A click without movement: nothing at all.
+                                         RectangleCase{"ZeroSize",
+                                                       {3, 3, 3, 3},
+                                                       ".......\n"
+                                                       ".......\n"
+                                                       ".......\n"
+                                                       ".......\n"
+                                                       ".......\n"
+                                                       ".......\n"},
+                                         // All outline, no inside.
+                                         RectangleCase{"TwoPixels",
+                                                       {3, 3, 5, 5},
+                                                       ".......\n"
+                                                       ".......\n"
+                                                       ".......\n"
+                                                       "...##..\n"
+                                                       "...##..\n"
+                                                       ".......\n"},
+                                         // Released at (-1, -1) after an error report: the outline's
+                                         // left and top lie off the picture.
+                                         RectangleCase{"ToMinusOne",
+                                                       {4, 3, -1, -1},
+                                                       "bbb#...\n"
+                                                       "bbb#...\n"
+                                                       "####...\n"
+                                                       ".......\n"
+                                                       ".......\n"
+                                                       ".......\n"},
+                                         RectangleCase{"FromTheEndsOfTheRange",
+                                                       {Min, Min, 4, 3},
+                                                       "bbb#...\n"
+                                                       "bbb#...\n"
+                                                       "####...\n"
+                                                       ".......\n"
+                                                       ".......\n"
+                                                       ".......\n"}),
                          [](const testing::TestParamInfo<RectangleCase>& Info) { return Info.param.Name; });
 
 // The rubber band: black hatch lines, and between them what was there before.
@@ -210,19 +216,18 @@ TEST_P(GdiFrameRect, DrawsOnlyTheEdgesOnThePicture) {
     EXPECT_EQ(Count(clBlue), GetParam().BluePixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, GdiFrameRect,
-    testing::Values(
-        // An edge-on view's bounds: no area, no frame.
-        FrameCase{"ZeroHeight", {10, 20, 50, 20}, 0}, FrameCase{"ZeroWidth", {10, 20, 10, 50}, 0},
-        FrameCase{"Reversed", {50, 50, 10, 10}, 0},
-        // Bounds that run to the ends of the range (a frame of far-off
-        // corners): every edge lies off the picture.
-        FrameCase{"WholeRange", {Min, Min, Max, Max}, 0},
-        // Left and right edges off the picture, top and bottom across it.
-        FrameCase{"WiderThanThePicture", {-5, 10, Size + 5, 20}, 2 * Size},
-        FrameCase{"RightEdgeOnTheLastColumn", {Min, 10, Size, 20}, 2 * (Size - 1) + 10}),
-    [](const testing::TestParamInfo<FrameCase>& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Edges, GdiFrameRect,
+                         testing::Values(
+                             // An edge-on view's bounds: no area, no frame.
+                             FrameCase{"ZeroHeight", {10, 20, 50, 20}, 0}, FrameCase{"ZeroWidth", {10, 20, 10, 50}, 0},
+                             FrameCase{"Reversed", {50, 50, 10, 10}, 0},
+                             // Bounds that run to the ends of the range (a frame of far-off
+                             // corners): every edge lies off the picture.
+                             FrameCase{"WholeRange", {Min, Min, Max, Max}, 0},
+                             // Left and right edges off the picture, top and bottom across it.
+                             FrameCase{"WiderThanThePicture", {-5, 10, Size + 5, 20}, 2 * Size},
+                             FrameCase{"RightEdgeOnTheLastColumn", {Min, 10, Size, 20}, 2 * (Size - 1) + 10}),
+                         [](const testing::TestParamInfo<FrameCase>& Info) { return Info.param.Name; });
 
 TEST_F(GdiCanvasTest, PolygonIsFilledWithTheBrushAndOutlinedWithThePen) {
     Canvas.Brush = {clBlue, TBrushStyle::bsSolid};
@@ -248,7 +253,8 @@ TEST_F(GdiCanvasTest, CollapsedPolygonDrawsNoFill) {
 // Corners far off the picture, as a steep perspective gives.
 TEST_F(GdiCanvasTest, PolygonWithCornersFarOffThePictureDrawsWithoutHarm) {
     Canvas.Brush = {clBlue, TBrushStyle::bsSolid};
-    Canvas.Polygon({{-100000000, -100000000}, {-100000000, Max}, {Max, Max}, {Max, -100000000}, {-100000000, -100000000}});
+    Canvas.Polygon(
+        {{-100000000, -100000000}, {-100000000, Max}, {Max, Max}, {Max, -100000000}, {-100000000, -100000000}});
     EXPECT_EQ(Count(clBlue) + Count(clBlack) + Count(clWhite), Size * Size);
 }
 

@@ -28,8 +28,8 @@
 #include "ControlName.h"
 #include "ErrorMessages.h"
 #include "ErrorReport.h"
-#include "QtFakeHost.h"
 #include "MouseRouter.h"
+#include "QtFakeHost.h"
 
 using namespace rotate3d;
 
@@ -133,11 +133,11 @@ enum class TKind : uint8_t { Move, Press, Release, Slider };
 
 struct TEvent {
     TKind Kind;
-    TMouseButton Button;   // Press, Release
-    TMouseButtons Held;    // buttons held after the event
-    TPoint At;             // form client point
-    bool Delivered;        // whether the window saw it
-    int32_t Position;      // Slider
+    TMouseButton Button;  // Press, Release
+    TMouseButtons Held;   // buttons held after the event
+    TPoint At;            // form client point
+    bool Delivered;       // whether the window saw it
+    int32_t Position;     // Slider
 };
 
 std::string Describe(const TEvent& E) {
@@ -202,11 +202,15 @@ public:
         if (Roll < 50) {
             Move(NextPoint());
         } else if (Roll < 68) {
-            if (Held_ == 7) Release(PickHeld());
-            else Press(PickFree());
+            if (Held_ == 7)
+                Release(PickHeld());
+            else
+                Press(PickFree());
         } else if (Roll < 88) {
-            if (Held_ == 0) Move(NextPoint());
-            else Release(PickHeld());
+            if (Held_ == 0)
+                Move(NextPoint());
+            else
+                Release(PickHeld());
         } else {
             Slide();
         }
@@ -241,7 +245,7 @@ private:
     // the lower end, so that end stays where the subtraction is defined.
     int32_t Extreme() {
         static constexpr int32_t Lowest = Min32 + 4096;
-        static constexpr int32_t Values[] = {Lowest, Lowest + 1, Max32, Max32 - 1, 0, -1,
+        static constexpr int32_t Values[] = {Lowest,  Lowest + 1, Max32,     Max32 - 1,  0,       -1,
                                              1 << 30, -(1 << 30), 715827883, -715827883, 1000000, -1000000};
         return Values[Below(std::size(Values))];
     }
@@ -361,12 +365,16 @@ private:
     // often 0 (where tilted rectangles fail) or unchanged.
     void Slide() {
         const unsigned Roll = Below(100);
-        if (Roll < 30) Host_.Position = 0;
-        else if (Roll < 50) Host_.Position = std::clamp(Host_.Position + Between(-3, 3), -1000, 1000);
+        if (Roll < 30)
+            Host_.Position = 0;
+        else if (Roll < 50)
+            Host_.Position = std::clamp(Host_.Position + Between(-3, 3), -1000, 1000);
         else if (Roll < 60) {
             // unchanged: a notification that moves nothing still redraws
-        } else if (Roll < 70) Host_.Position = Below(2) ? -1000 : 1000;
-        else Host_.Position = Between(-1000, 1000);
+        } else if (Roll < 70)
+            Host_.Position = Below(2) ? -1000 : 1000;
+        else
+            Host_.Position = Between(-1000, 1000);
         Record(TKind::Slider, TMouseButton::Left, true);
         Guarded([&] { Form_.TrackBar1Change(); });
     }
@@ -396,7 +404,8 @@ private:
             if (!IsErrorMessage(Error.what()))
                 Violated(std::string("a handler let out \"") + Error.what() + "\", none of the program's errors");
             // Every error stops a handler before its repaint.
-            if (Host_.Repaints != Repaints) Violated(std::string("a handler repainted and then failed: ") + Error.what());
+            if (Host_.Repaints != Repaints)
+                Violated(std::string("a handler repainted and then failed: ") + Error.what());
             ++Stats_.Errors[Error.what()];
             if (Trace_) std::fprintf(stderr, "      error: %s\n", Error.what());
             Report_.Report(Error.what());
@@ -420,8 +429,7 @@ private:
         if (Bitmap != Buffer_) Violated("the back buffer was replaced");
         if (Bitmap->Width() != Area.Width || Bitmap->Height() != Area.Height ||
             Bitmap->Image().size() != QSize(Area.Width, Area.Height))
-            Violated("the back buffer is " + std::to_string(Bitmap->Width()) + "x" +
-                     std::to_string(Bitmap->Height()));
+            Violated("the back buffer is " + std::to_string(Bitmap->Width()) + "x" + std::to_string(Bitmap->Height()));
         if (Bitmap->Image().format() != QImage::Format_RGB32) Violated("the back buffer changed its format");
 
         if (Form_.Rotating() != Host_.Clip.has_value())
@@ -488,8 +496,7 @@ int main(int Argc, char** Argv) {
     uint64_t Events = 100000, Seed = 1, RunLength = 1000;
     bool Trace = false;
     for (int I = 1; I < Argc; ++I) {
-        if (Parse(Argv[I], "--events", Events) || Parse(Argv[I], "--seed", Seed) ||
-            Parse(Argv[I], "--run", RunLength))
+        if (Parse(Argv[I], "--events", Events) || Parse(Argv[I], "--seed", Seed) || Parse(Argv[I], "--run", RunLength))
             continue;
         if (std::strcmp(Argv[I], "--trace") == 0) {
             Trace = true;
@@ -514,11 +521,13 @@ int main(int Argc, char** Argv) {
             Run->Finish();
         } catch (const TViolation& V) {
             std::fprintf(stderr,
-                         "form1_monkey: FAILED at event %" PRIu64 " of the run with seed %" PRIu64 ": %s\n"
+                         "form1_monkey: FAILED at event %" PRIu64 " of the run with seed %" PRIu64
+                         ": %s\n"
                          "  the event: %s\n"
                          "  replay: %s --seed=%" PRIu64 " --events=%" PRIu64 " --run=%" PRIu64 " --trace\n",
-                         Index, RunSeed, V.What.c_str(), Run ? Describe(Run->Last()).c_str() : "(the window's creation)",
-                         Argv[0], RunSeed, Index + 1, RunLength);
+                         Index, RunSeed, V.What.c_str(),
+                         Run ? Describe(Run->Last()).c_str() : "(the window's creation)", Argv[0], RunSeed, Index + 1,
+                         RunLength);
             return 1;
         }
         Done += Length;

@@ -273,8 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FoldCase{"FurtherLeft", TControl::Panel1, {{-110, 0}}, {-40, 0}, {-90, 0, 0}, {-90, 0, 0}},
                     FoldCase{"XYVerticalTurnsAboutY", TControl::Panel1, {}, {0, 25}, {0, 75, 0}, {0, 75, 0}},
                     FoldCase{"XZVerticalTurnsAboutZ", TControl::Panel2, {}, {0, -25}, {0, 0, -75}, {0, 0, -75}},
-                    FoldCase{"PanelsShareTheStoredAngles", TControl::Panel2, {{0, 10}}, {20, 0}, {60, 0, 30},
-                             {60, 0, 30}}),
+                    FoldCase{
+                        "PanelsShareTheStoredAngles", TControl::Panel2, {{0, 10}}, {20, 0}, {60, 0, 30}, {60, 0, 30}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(Form1Test, HorizontalDragsLookAlikeInBothPanels) {
@@ -426,8 +426,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HugeOffsets,
                                          OverflowCase{"ThreeTimesTheOffset", {0, 0}, {800000000, 0}},
                                          OverflowCase{"Vertical", {0, 0}, {0, -800000000}},
                                          // the turn about X fits, the one about Y does not
-                                         OverflowCase{"VerticalAfterAFittingHorizontal", {0, 0},
-                                                      {100000000, 800000000}}),
+                                         OverflowCase{
+                                             "VerticalAfterAFittingHorizontal", {0, 0}, {100000000, 800000000}}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -88,18 +88,14 @@ TEST_P(OpaqueFills, RectangleInWhite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, OpaqueFills,
-    testing::Values(AreaCase{"WholeImage", {0, 0, 289, 289}},
-                    AreaCase{"WholeLinesPartWayDown", {0, 100, 289, 140}},
+    testing::Values(AreaCase{"WholeImage", {0, 0, 289, 289}}, AreaCase{"WholeLinesPartWayDown", {0, 100, 289, 140}},
                     AreaCase{"WholeLinesFromBeyondEveryEdge", {-5, -7, 400, 3}},
-                    AreaCase{"NearlyWholeLines", {1, 10, 289, 20}},
-                    AreaCase{"OneColumn", {10, 20, 11, 200}},
-                    AreaCase{"TwoColumns", {10, 20, 12, 200}},
-                    AreaCase{"OneColumnOffTheBottom", {288, 280, 289, 1000}},
+                    AreaCase{"NearlyWholeLines", {1, 10, 289, 20}}, AreaCase{"OneColumn", {10, 20, 11, 200}},
+                    AreaCase{"TwoColumns", {10, 20, 12, 200}}, AreaCase{"OneColumnOffTheBottom", {288, 280, 289, 1000}},
                     AreaCase{"OneColumnPastTheRight", {289, 0, 290, 289}},
                     AreaCase{"OneColumnLeftOfTheImage", {-1, 0, 0, 289}},
                     AreaCase{"OneColumnOverThe32BitRange", {5, Min32, 6, Max32}},
-                    AreaCase{"FrameAroundTheImage", {-1, -1, 290, 290}},
-                    AreaCase{"Reversed", {200, 150, 50, 30}},
+                    AreaCase{"FrameAroundTheImage", {-1, -1, 290, 290}}, AreaCase{"Reversed", {200, 150, 50, 30}},
                     AreaCase{"Empty", {10, 10, 10, 20}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 

@@ -91,7 +91,8 @@ QImage ExpectedPicture(const TShape& S) {
     for (int Y = 0; Y < Size; ++Y)
         for (int X = 0; X < Size; ++X) {
             bool Pen = false;
-            for (size_t I = 0; I < Segments && !Pen; ++I) Pen = OnSegmentExactly(S.Points[I], S.Points[(I + 1) % N], X, Y);
+            for (size_t I = 0; I < Segments && !Pen; ++I)
+                Pen = OnSegmentExactly(S.Points[I], S.Points[(I + 1) % N], X, Y);
             if (Pen)
                 Expected.setPixel(X, Y, Black);
             else if (S.Polygon && InsideExactly(S.Points, X, Y))
@@ -119,8 +120,9 @@ std::string Differences(const QImage& Got, const QImage& Want) {
         for (int X = 0; X < Size; ++X) {
             const QRgb G = Got.pixel(X, Y) & 0xFFFFFF, W = Want.pixel(X, Y) & 0xFFFFFF;
             if (G == W) continue;
-            if (++Count <= 8) Out += " (" + std::to_string(X) + "," + std::to_string(Y) + ") " + std::to_string(G) +
-                                     " for " + std::to_string(W);
+            if (++Count <= 8)
+                Out += " (" + std::to_string(X) + "," + std::to_string(Y) + ") " + std::to_string(G) + " for " +
+                       std::to_string(W);
         }
     return Count ? std::to_string(Count) + " pixels differ:" + Out : "";
 }
@@ -143,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         TShape{"CoveringThePictureWithItsOutlineOutside",
                {{-1000000, -1000000}, {1000000, -1000000}, {1000000, 1000000}, {-1000000, 1000000}}},
         TShape{"AThinSliverAcross", {{-700000, 144}, {700000, 145}, {700000, 147}}},
-        TShape{"ABowTieCrossingOnThePicture", {{-500000, -500000}, {500000, 500288}, {500000, -500000}, {-500000, 500288}}},
+        TShape{"ABowTieCrossingOnThePicture",
+               {{-500000, -500000}, {500000, 500288}, {500000, -500000}, {-500000, 500288}}},
         TShape{"OneVertexOnThePicture", {{144, 144}, {2000000, 100}, {2000000, 300}}},
         TShape{"SteepAndShallowEdgesFromOnePoint", {{-3000, 20}, {200, 230000}, {100, -900000}, {300000, 10}}},
         TShape{"HatchedAcross", {{-1000000, -3}, {1000000, 290}, {-1000000, 500000}}, true, TBrushStyle::bsDiagCross},

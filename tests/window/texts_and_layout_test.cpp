@@ -29,8 +29,7 @@ TEST_P(ExecutableNames, GiveCaptionAndTitle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExecutableNames,
-                         testing::Values(NameCase{"demo.exe", "demo", "demo"},
-                                         NameCase{"DEMO.EXE", "DEMO", "Demo"},
+                         testing::Values(NameCase{"demo.exe", "demo", "demo"}, NameCase{"DEMO.EXE", "DEMO", "Demo"},
                                          NameCase{"a.b.exe", "a.b", "a"},
                                          NameCase{"/usr/local/bin/rotate3d", "rotate3d", "rotate3d"},
                                          // A dot in a folder name is not the file's extension.
@@ -52,11 +51,9 @@ TEST_P(TitleLetters, AfterTheFirstCharacterGoToTheHostsCaseMapping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TitleLetters,
-                         testing::Values(HandedOnCase{"AÉB.EXE", "A<ÉB>"},
-                                         HandedOnCase{"ÉCOLE.EXE", "É<COLE>"},
+                         testing::Values(HandedOnCase{"AÉB.EXE", "A<ÉB>"}, HandedOnCase{"ÉCOLE.EXE", "É<COLE>"},
                                          HandedOnCase{"C:\\ＲＯＴ.EXE", "Ｒ<ＯＴ>"},
-                                         HandedOnCase{"/opt/𐐀𐐀.exe", "𐐀<𐐀>"},
-                                         HandedOnCase{"X.EXE", "X<>"},
+                                         HandedOnCase{"/opt/𐐀𐐀.exe", "𐐀<𐐀>"}, HandedOnCase{"X.EXE", "X<>"},
                                          HandedOnCase{".hidden", ""}));
 
 struct TextCase {
@@ -70,15 +67,12 @@ TEST_P(ErrorTexts, EndWithAFullStopWhenTheLastCharacterSortsAfterIt) {
     EXPECT_EQ(ErrorReportText(GetParam().Message), GetParam().Shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ErrorTexts,
-                         testing::Values(TextCase{"Floating point division by zero", "Floating point division by zero."},
-                                         TextCase{"Range check error", "Range check error."},
-                                         TextCase{"", ""},
-                                         TextCase{"Stopped.", "Stopped."},
-                                         TextCase{"Why!", "Why!"},  // '!' sorts before '.'
-                                         TextCase{"a-", "a-"},
-                                         TextCase{"path/", "path/."},
-                                         TextCase{"7", "7."}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ErrorTexts,
+    testing::Values(TextCase{"Floating point division by zero", "Floating point division by zero."},
+                    TextCase{"Range check error", "Range check error."}, TextCase{"", ""},
+                    TextCase{"Stopped.", "Stopped."}, TextCase{"Why!", "Why!"},  // '!' sorts before '.'
+                    TextCase{"a-", "a-"}, TextCase{"path/", "path/."}, TextCase{"7", "7."}));
 
 TEST(Layout, MulDivRoundsHalfAwayFromZero) {
     EXPECT_EQ(MulDiv(8, 13, 12), 9);      // 8.67
@@ -93,9 +87,9 @@ TEST(Layout, DesignFontKeepsTheDesign) {
 
 TEST(Layout, OtherFontHeightsScaleEdgesNotSizes) {
     // The right and bottom edges are scaled, and the size is what lies between.
-    EXPECT_EQ(ScaleBounds({8, 8, 289, 289}, 13), (TBounds{9, 9, 313, 313}));       // 297 -> 321.75
+    EXPECT_EQ(ScaleBounds({8, 8, 289, 289}, 13), (TBounds{9, 9, 313, 313}));        // 297 -> 321.75
     EXPECT_EQ(ScaleBounds({304, 264, 121, 33}, 13), (TBounds{329, 286, 131, 36}));  // 425 -> 460.4, 297 -> 321.75
-    EXPECT_EQ(ScaleBounds({304, 8, 120, 120}, 14), (TBounds{355, 9, 140, 140}));   // 424 -> 494.67, 128 -> 149.33
+    EXPECT_EQ(ScaleBounds({304, 8, 120, 120}, 14), (TBounds{355, 9, 140, 140}));    // 424 -> 494.67, 128 -> 149.33
 }
 
 TEST(Layout, FontHeightFollowsTheScreen) {

@@ -35,8 +35,13 @@ TStep Turned(const char* Name, std::function<void(TSession&)> Do, const TTurned&
 }
 
 TStep Outline(const char* Name, const TRect& R) {
-    return {Name, [R](TSession& S) { S.Drag(TControl::PaintBox1, {R.Left, R.Top}, {R.Right, R.Bottom}); },
-            [R](const QImage& I) { return CheckDraggedRect(I, {R.Left, R.Top}, {R.Right, R.Bottom}, TFill::Plain); },
+    return {Name,
+            [R](TSession& S) {
+                S.Drag(TControl::PaintBox1, {R.Left, R.Top}, {R.Right, R.Bottom});
+            },
+            [R](const QImage& I) {
+                return CheckDraggedRect(I, {R.Left, R.Top}, {R.Right, R.Bottom}, TFill::Plain);
+            },
             {}};
 }
 
@@ -110,16 +115,16 @@ TEST(Agreement, QtAndWin32DrawTheSameBackBuffer) {
                 ++Kinds[ColourName(C) + " in Qt, " + ColourName(B.pixel(X, Y)) + " in Win32"];
                 const double D = EdgeDistance(X, Y, Steps[I].Polygon);
                 Farthest = std::max(Farthest, D);
-                if (D > 1.0 && ++OffEdge <= 8)
-                    Where += " (" + std::to_string(X) + "," + std::to_string(Y) + ")";
+                if (D > 1.0 && ++OffEdge <= 8) Where += " (" + std::to_string(X) + "," + std::to_string(Y) + ")";
             }
         Diff.save(QString::fromStdString(TestDir() + "/diff_" + Steps[I].Name + ".png"));
         std::cout << Steps[I].Name << ": " << Differ << " of " << W * H << " pixels differ, the farthest "
                   << (Differ ? Farthest : 0.0) << " from a polygon edge";
         for (const auto& [Kind, N] : Kinds) std::cout << "; " << N << " " << Kind;
         std::cout << "\n";
-        EXPECT_EQ(OffEdge, 0) << Steps[I].Name << ": pixels that differ more than a pixel away from every polygon edge:"
-                              << Where << "; see the screenshots in " << TestDir();
+        EXPECT_EQ(OffEdge, 0) << Steps[I].Name
+                              << ": pixels that differ more than a pixel away from every polygon edge:" << Where
+                              << "; see the screenshots in " << TestDir();
     }
 }
 

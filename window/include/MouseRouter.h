@@ -103,9 +103,7 @@ private:
         }
     }
 
-    std::optional<TControl> CaptureControl() const {
-        return Capture_ ? CaptureControl(*Capture_) : std::nullopt;
-    }
+    std::optional<TControl> CaptureControl() const { return Capture_ ? CaptureControl(*Capture_) : std::nullopt; }
 
     std::optional<TControl> ControlAt(TPoint P) const {
         for (TControl C : {TControl::PaintBox1, TControl::Panel1, TControl::Panel2}) {
