@@ -35,8 +35,13 @@
 #include <vector>
 
 #include "Layout.h"
+#include "XServer.h"
 
 namespace {
+
+using bench::Spawn;
+using bench::Stop;
+using bench::TServer;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -47,55 +52,10 @@ constexpr auto Quiet = 3ms;
 // drag at the panel's edge cannot bring the pointer back to the last reading's place.
 constexpr int CheckEvery = 7;
 
-pid_t Start(const std::vector<std::string>& Argv, const std::string& Display, int KeepFd = -1) {
-    const pid_t Pid = fork();
-    if (Pid < 0) throw std::runtime_error("fork failed");
-    if (Pid == 0) {
-        const int Null = open("/dev/null", O_RDWR);
-        for (int Fd = 0; Fd < 3; ++Fd) dup2(Null, Fd);
-        for (int Fd = 3; Fd < 1024; ++Fd)
-            if (Fd != KeepFd) close(Fd);
-        setenv("DISPLAY", Display.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        unsetenv("WAYLAND_DISPLAY");
-        std::vector<char*> CArgv;
-        CArgv.reserve(Argv.size() + 1);
-        for (const std::string& A : Argv) CArgv.push_back(const_cast<char*>(A.c_str()));
-        CArgv.push_back(nullptr);
-        execv(CArgv[0], CArgv.data());
-        _exit(127);
-    }
-    return Pid;
+// Started on Display, on X11 whatever the desktop.
+pid_t Start(const std::vector<std::string>& Argv, const std::string& Display) {
+    return Spawn(Argv, {"DISPLAY=" + Display, "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY="});
 }
-
-void Stop(pid_t Pid) {
-    kill(Pid, SIGKILL);
-    waitpid(Pid, nullptr, 0);
-}
-
-// Xvfb on the first free display.
-struct TServer {
-    pid_t Pid;
-    std::string Display;
-
-    TServer() {
-        int Pipe[2];
-        if (pipe(Pipe) != 0) throw std::runtime_error("pipe");
-        Pid = Start({XVFB_PROGRAM, "-displayfd", std::to_string(Pipe[1]), "-screen", "0", "1280x1024x24", "-nolisten",
-                     "tcp", "-noreset"},
-                    "", Pipe[1]);
-        close(Pipe[1]);
-        std::string Number;
-        char C;
-        pollfd P{Pipe[0], POLLIN, 0};
-        while (Number.find('\n') == std::string::npos && poll(&P, 1, 30000) > 0 && read(Pipe[0], &C, 1) == 1)
-            Number += C;
-        close(Pipe[0]);
-        if (Number.find('\n') == std::string::npos) throw std::runtime_error("Xvfb did not start");
-        Display = ":" + Number.substr(0, Number.find('\n'));
-    }
-    ~TServer() { Stop(Pid); }
-};
 
 struct TProgram {
     const char* Name;
