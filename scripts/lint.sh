@@ -44,6 +44,8 @@ errors=$(mktemp)
 trap 'rm -f "$log" "$errors"' EXIT
 for tree in release fuzz; do
   cmake --preset "$tree" >/dev/null
+  # The headers made at build time, which some sources include.
+  [ "$tree" = release ] && cmake --build --preset release --target rotate3d_generated_headers >/dev/null
   db=build/$tree
   echo "lint: clang-tidy over the $(grep -c '"file"' "$db/compile_commands.json") files of $db in $jobs jobs"
   # The database holds GCC's warning options, some of which clang does not know.
