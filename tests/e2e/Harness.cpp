@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -218,16 +219,39 @@ int ShellValue(const std::string& Text, const std::string& Name) {
 
 }  // namespace
 
+// Of Windows, those with none of the others above them: a program's own
+// windows, framed by a window manager or not, without the native child that
+// Qt gives the drawing area, which carries the program's name and pid too.
+std::vector<std::string> TXdo::Outermost(const std::vector<std::string>& Windows) const {
+    xcb_connection_t* C = xcb_connect(Display_.c_str(), nullptr);
+    std::vector<std::string> Result;
+    for (const std::string& W : Windows) {
+        bool Inside = false;
+        auto Window = static_cast<xcb_window_t>(std::stoul(W));
+        while (!Inside && !xcb_connection_has_error(C)) {
+            xcb_query_tree_reply_t* Tree = xcb_query_tree_reply(C, xcb_query_tree(C, Window), nullptr);
+            if (!Tree) break;
+            Window = Tree->parent;
+            const bool AtRoot = Tree->parent == Tree->root;
+            std::free(Tree);
+            if (AtRoot) break;
+            Inside = std::find(Windows.begin(), Windows.end(), std::to_string(Window)) != Windows.end();
+        }
+        if (!Inside) Result.push_back(W);
+    }
+    xcb_disconnect(C);
+    return Result;
+}
+
 // search exits 1 when it finds nothing; that is an answer, not a failure.
 std::vector<std::string> TXdo::WindowsOfPid(pid_t Pid) const {
-    return Lines(
-        Run({XDOTOOL_PROGRAM, "search", "--maxdepth", "1", "--onlyvisible", "--pid", std::to_string(Pid)}, Display_)
-            .Out);
+    return Outermost(
+        Lines(Run({XDOTOOL_PROGRAM, "search", "--onlyvisible", "--pid", std::to_string(Pid)}, Display_).Out));
 }
 
 std::vector<std::string> TXdo::WindowsNamed(const std::string& Name) const {
-    return Lines(
-        Run({XDOTOOL_PROGRAM, "search", "--maxdepth", "1", "--onlyvisible", "--name", "^" + Name + "$"}, Display_).Out);
+    return Outermost(
+        Lines(Run({XDOTOOL_PROGRAM, "search", "--onlyvisible", "--name", "^" + Name + "$"}, Display_).Out));
 }
 
 TGeometry TXdo::Geometry(const std::string& Window) const {

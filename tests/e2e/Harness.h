@@ -83,7 +83,8 @@ class TXdo {
 public:
     explicit TXdo(std::string Display) : Display_(std::move(Display)) {}
 
-    // Visible top-level windows of a process / with a name; empty when none.
+    // The outermost visible windows of a process / with a name, framed by a
+    // window manager or not; empty when none.
     std::vector<std::string> WindowsOfPid(pid_t Pid) const;
     std::vector<std::string> WindowsNamed(const std::string& Name) const;
     TGeometry Geometry(const std::string& Window) const;
@@ -101,6 +102,7 @@ public:
     std::string Do(const std::vector<std::string>& Args) const;
 
 private:
+    std::vector<std::string> Outermost(const std::vector<std::string>& Windows) const;
     std::string Display_;
 };
 
