@@ -56,6 +56,8 @@ TEST(TrackedBitmap, ScreenUpdatedWhereItChangedShowsTheBufferAfterEveryFrame) {
         Turn("beyond the buffer", 0, 0, 0, -500, {-Max32, -Max32, Max32, Max32}),
         Turn("a click", 10, 10, 0, -500, {100, 100, 100, 100}),
         Turn("at the corner", 0, 0, 180, -500, {0, 0, 5, 5}),
+        // Qt's pen paints a pixel past the lowest and the rightmost vertex here.
+        Turn("the pen a pixel past the far corners", 79, -225, 268, 826, {222, 222, 250, 101}),
         {"a fill of part in another colour",
          [](TCanvas& C) {
              C.Brush = {clBlue, TBrushStyle::bsSolid};

@@ -4,13 +4,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QtMath>
@@ -20,6 +24,7 @@
 #include "MainWindow.h"
 #include "NonAsciiTitles.h"
 #include "Panel.h"
+#include "TrackBar.h"
 #include "TrackedBitmap.h"
 
 using namespace rotate3d;
@@ -463,6 +468,41 @@ TEST_F(HighDpiTest, TheBackBufferIsTheDrawingAreasDevicePixelsShownOneToOne) {
     }
 }
 
+// Only the changed region is repainted, in Qt's larger pixels: a change that
+// starts at an odd device pixel must still reach the screen from that pixel.
+// grab() paints the whole area afresh, so the screen is read back instead.
+// Where two pictures first differ, for a failure's message.
+std::string FirstDifference(const QImage& A, const QImage& B) {
+    if (A.size() != B.size())
+        return "sizes " + std::to_string(A.width()) + "x" + std::to_string(A.height()) + " and " +
+               std::to_string(B.width()) + "x" + std::to_string(B.height());
+    for (int Y = 0; Y < A.height(); ++Y)
+        for (int X = 0; X < A.width(); ++X)
+            if ((A.pixel(X, Y) & 0xFFFFFF) != (B.pixel(X, Y) & 0xFFFFFF))
+                return "first at (" + std::to_string(X) + ", " + std::to_string(Y) + ")";
+    return "none";
+}
+
+TEST_F(HighDpiTest, AChangeStartingAtAnOddDevicePixelReachesTheScreenWhole) {
+    const qreal Ratio = Window->devicePixelRatioF();
+    if (Ratio != qRound(Ratio)) GTEST_SKIP() << "Qt blends where it scales by a fraction";
+    QWidget* Area = Window->Control(TControl::PaintBox1);
+    // What the window's backing store holds is what it last flushed.
+    const auto Screen = [&] {
+        QApplication::processEvents();
+        const auto* Store = dynamic_cast<const QImage*>(Window->backingStore()->paintDevice());
+        if (!Store) return QImage();
+        const QPoint O = Area->mapTo(Window.get(), QPoint(0, 0)) * Ratio;
+        return Store->copy(QRect(O, Image().size())).convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_EQ(FirstDifference(Screen(), Image()), "none") << "before";
+    Form().PaintBox1MouseDown(51, 73);
+    Form().PaintBox1MouseMove(181, 203);
+    EXPECT_EQ(FirstDifference(Screen(), Image()), "none") << "the rubber band from (51, 73)";
+    Form().PaintBox1MouseUp(181, 203);
+    EXPECT_EQ(FirstDifference(Screen(), Image()), "none") << "its outline";
+}
+
 // ---- Mouse routing by button --------------------------------------------------
 
 TEST_F(WindowTest, ALeftDragOnTheDrawingAreaEndsOutsideIt) {
@@ -679,6 +719,46 @@ TEST_F(ErrorReportTest, AtZeroEachFurtherNotificationReportsAgain) {
         }
     }
     EXPECT_EQ(Window->TrackBar()->value(), 0);
+}
+
+// An error while the thumb is held ends the thumb's drag; that ending is no
+// change of the user's and reports nothing more.
+TEST_F(ErrorReportTest, ReachingZeroWithTheThumbHeldReportsOnce) {
+    TurnedAboutX();
+    SlideTo(1);
+    ASSERT_TRUE(HasBlue());
+    TTrackBar* Slider = Window->TrackBar();
+    QStyleOptionSlider Option;
+    Option.initFrom(Slider);
+    Option.orientation = Slider->orientation();
+    Option.minimum = Slider->minimum();
+    Option.maximum = Slider->maximum();
+    Option.sliderPosition = Slider->sliderPosition();
+    Option.sliderValue = Slider->value();
+    Option.singleStep = Slider->singleStep();
+    Option.pageStep = Slider->pageStep();
+    Option.tickPosition = Slider->tickPosition();
+    Option.tickInterval = Slider->tickInterval();
+    Option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    const QRect Handle = Slider->style()->subControlRect(QStyle::CC_Slider, &Option, QStyle::SC_SliderHandle, Slider);
+    const QPoint Thumb = Slider->geometry().topLeft() + Handle.center();
+
+    int Boxes = 0;
+    QTimer Answer;
+    QObject::connect(&Answer, &QTimer::timeout, [&] {
+        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++Boxes;
+            Box->button(QMessageBox::Ok)->click();
+        }
+    });
+    Answer.start(10);
+    Press(Qt::LeftButton, Thumb);
+    ASSERT_TRUE(Slider->isSliderDown());
+    QTest::keyClick(Slider, Qt::Key_Left);
+    Release(Qt::LeftButton, Thumb);
+    QTest::qWait(100);
+    EXPECT_EQ(Boxes, 1);
+    EXPECT_EQ(Slider->value(), 0);
 }
 
 // A press on the slider's groove pages towards the press and then repeats;
