@@ -111,11 +111,13 @@ echo "== silent uninstall: Uninstall.exe /S"
 # its next start: the snapshots leave it out.
 "$wine_run" "$program_files/Uninstall.exe" /S
 snapshot after
+before_uninstall_failures=$failures
 [ ! -e "$program_files" ] || fail "Program Files/rotate3d is still there"
 [ ! -e "$start_menu" ] || fail "the Start menu's rotate3d folder is still there"
 if "$wine_run" reg query "$uninstall_key" >/dev/null 2>&1; then fail "the installed programs' entry is still there"; fi
 if ! diff -u "$scratch/before.files" "$scratch/after.files"; then fail "drive C is not as it was before the install"; fi
 if ! diff -u "$scratch/before.registry" "$scratch/after.registry"; then fail "the registry still names rotate3d"; fi
-echo "after the uninstall: drive C and the registry's mentions of rotate3d as before the install"
+[ "$failures" -ne "$before_uninstall_failures" ] ||
+  echo "after the uninstall: drive C and the registry's mentions of rotate3d as before the install"
 
 [ "$failures" -eq 0 ]
