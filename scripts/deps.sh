@@ -34,6 +34,8 @@ packages=(
   # the icon's PNGs (from its SVG) and the Windows .ico; the Debian package
   # (dpkg-shlibdeps, file) and its checks; unzip for the Windows zip's test
   librsvg2-bin icoutils dpkg-dev file desktop-file-utils appstream lintian unzip
+  # the Windows installer (CPack's NSIS generator runs makensis)
+  nsis
   # the geometry's fuzzer: clang with libFuzzer and the sanitizers' runtimes
   clang-14 libclang-rt-14-dev
   # the lint step: the formatter, and clang-tidy with its parallel runner

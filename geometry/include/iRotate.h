@@ -4,11 +4,47 @@
 //
 // Use: #include "iRotate.h" (C++20, x86: long double must be the x87 format).
 // CMake: find_package(iRotate CONFIG REQUIRED), link iRotate::iRotate;
-// pkg-config: pkg-config --cflags --libs iRotate.
+// pkg-config: pkg-config --cflags --libs iRotate. The static library is
+// position-independent: it links into shared libraries too.
+//
 // Errors are exceptions derived from iRotate::EError, one class per message
 // (EIntOverflow, ERangeError, EZeroDivide, EOverflow, EInvalidOp); what() is
 // the message. A call that throws has drawn nothing and returns nothing.
+// Which call raises which:
+//   AddPoint3D, SubPoint3D, the Rotate functions: EOverflow past the extended
+//     range, EInvalidOp for an infinite or NaN coordinate or angle.
+//   Perspective: EZeroDivide when Eye.Z is 0 and P.Z is not, or when P lies
+//     in the eye's plane (P.Z = -Eye.Z); EInvalidOp there for a 0/0;
+//     EOverflow past the extended range.
+//   Point3DToPoint, DrawPoint3DArray: ERangeError for a coordinate that rounds
+//     outside 32 bits, EInvalidOp outside 64 bits or for a NaN;
+//     DrawPoint3DArray also ERangeError for a mode other than dmPolyline and dmPolygon.
+//   CenterOfPoints: EInvalidOp for an empty array (0/0).
+//   DrawRotatedRect, DrawRotatedRectAndBounds: the turns' and the projection's
+//     errors (a tilted rectangle at Distance 0: EZeroDivide), then rounding's.
+//   RotatedRectBounds, RotatedRectBoundsDeg: the same, then EOverflow for a
+//     corner beyond double's range, ERangeError for a Left or Top outside
+//     32 bits (Right and Bottom are held at the 32-bit range's ends),
+//     EInvalidOp for any edge outside 64 bits.
+//
+// Distance is the eye point's Z, and the centre of projection lies at
+// Z = -Distance: a negative Distance puts the eye in front of the picture
+// plane at |Distance| (the window's -500 views from Z = 500), so corners
+// turned towards +Z come out larger; a positive one puts it behind, and they
+// come out smaller. 0 puts the eye in the plane itself.
+//
+// Floating-point exceptions must be masked, as they are by default: errors
+// are found by testing operands and results, and infinities and NaNs are
+// computed on the way. With traps unmasked (feenableexcept, or an x87
+// control word that unmasks them) the checks die with SIGFPE instead of
+// throwing.
 #pragma once
+
+#include "iRotateVersion.h"  // IROTATE_VERSION_MAJOR, IROTATE_VERSION_MINOR
+
+#if __cplusplus < 202002L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 202002L)
+#error "iRotate.h needs C++20 (-std=c++20 or later)"
+#else
 
 #include <array>
 #include <cstdint>
@@ -148,3 +184,5 @@ TRect DrawRotatedRectAndBounds(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mo
                                long double AngleY, long double AngleZ, long double Distance);
 
 }  // namespace iRotate
+
+#endif  // C++20

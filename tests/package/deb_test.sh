@@ -19,8 +19,47 @@ rm -f "$deb"
 [ -f "$deb" ] || { echo "cpack made no $deb" >&2; exit 1; }
 echo "== $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 
-echo "== lintian"
-lintian --fail-on error --info "$deb"
+echo "== lintian --pedantic"
+# Nothing that is an error or a warning, and no hardening tag at any level.
+lint=$(lintian --pedantic --display-info --fail-on error,warning "$deb" 2>&1) || { echo "$lint"; exit 1; }
+echo "$lint"
+if grep -q 'hardening-' <<<"$lint"; then
+  echo "lintian finds the program short of the distribution's hardening" >&2
+  exit 1
+fi
+
+# What the package holds, unpacked: the program hardened as dpkg-buildflags
+# asks (PIE, full RELRO with bind now, stack protector, fortified calls), the
+# README for users and the licence in its doc folder, qt6-wayland recommended.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+program=$unpacked/usr/bin/rotate3d
+failures=0
+want() {
+  if grep -qE -- "$2" <<<"$3"; then echo "has $1"; else echo "FAIL: no $1" >&2; failures=$((failures + 1)); fi
+}
+want "PIE" 'Type: +DYN' "$(readelf -h "$program")"
+want "bind now" 'FLAGS_1.*NOW' "$(readelf -d "$program")"
+want "RELRO" 'GNU_RELRO' "$(readelf -lW "$program")"
+symbols=$(readelf -sW --dyn-syms "$program")
+want "the stack protector" '__stack_chk_fail' "$symbols"
+want "fortified calls" '__[a-z]+_chk@' "$symbols"
+here=$(cd "$(dirname "$0")" && pwd)
+docs=$(cd "$unpacked/usr/share/doc/rotate3d" && ls | tr '\n' ' ')
+echo "doc folder: $docs"
+[ "$docs" = "README changelog.gz copyright " ] || { echo "FAIL: want README, changelog.gz and copyright" >&2; failures=$((failures + 1)); }
+cmp -s "$unpacked/usr/share/doc/rotate3d/README" "$here/../../data/README.txt" ||
+  { echo "FAIL: the installed README is not the one for users" >&2; failures=$((failures + 1)); }
+want "the licence, Expat, in copyright" '^License: Expat$' "$(cat "$unpacked/usr/share/doc/rotate3d/copyright")"
+want "qt6-wayland recommended" '^qt6-wayland$' "$(dpkg-deb -f "$deb" Recommends)"
+want "the window class in the desktop entry" '^StartupWMClass=rotate3d$' \
+  "$(cat "$unpacked/usr/share/applications/org.rotate3d.rotate3d.desktop")"
+want "the version in the manual's footer" "^\\.TH ROTATE3D 1 [0-9-]+ \"rotate3d $version\"" \
+  "$(zcat "$unpacked/usr/share/man/man1/rotate3d.1.gz")"
+rm -rf "$unpacked"
+trap - EXIT
+[ "$failures" -eq 0 ] || exit 1
 
 if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
   echo "== apt-get install in a throwaway root"

@@ -36,6 +36,14 @@ std::vector<std::string> ExecLine(const std::string& Path) {
     return Words;
 }
 
+// The value of a key of the entry's [Desktop Entry] group; empty where it has none.
+std::string EntryValue(const std::string& Path, const std::string& Key) {
+    std::ifstream In(Path);
+    for (std::string Line; std::getline(In, Line);)
+        if (Line.rfind(Key + "=", 0) == 0) return Line.substr(Key.size() + 1);
+    return "";
+}
+
 class TInstalledFrontEnd final : public TFrontEnd {
 public:
     std::string Name() const override { return "rotate3d"; }
@@ -91,6 +99,16 @@ TEST_F(Rotate3d, InstalledProgramOffersTheInstalledIcon) {
         return Root() + Share + "/icons/hicolor/" + S + "x" + S + "/apps/" ROTATE3D_APP_ID ".png";
     };
     EXPECT_EQ(CheckWindowIcons(WindowIcons(Server_->Display(), Main_), Front_->IconSizes(), FileOf), "");
+}
+
+// Docks and task bars that match windows by WM_CLASS tie the window to its
+// launcher through the entry's StartupWMClass: the window's class is that.
+TEST_F(Rotate3d, InstalledProgramsWindowClassIsTheEntrysStartupWMClass) {
+    const std::string Class = EntryValue(Root() + EntryPath, "StartupWMClass");
+    EXPECT_EQ(Class, "rotate3d");
+    const TRunResult Prop = e2e::Run({"xprop", "-id", Main_, "WM_CLASS"}, Server_->Display());
+    ASSERT_EQ(Prop.Status, 0) << Prop.Out;
+    EXPECT_EQ(Prop.Out, "WM_CLASS(STRING) = \"rotate3d\", \"" + Class + "\"\n");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What the Windows exe carries, read back as Windows would find it: the icon at
 # 16, 32, 48 and 256 pixels, each the PNG made from the SVG; the version
-# information; the manifest (common controls 6, asInvoker, system dpi aware).
+# information, whose description is the short name Task Manager shows, and
+# the licence; the manifest (common controls 6, asInvoker, system dpi aware,
+# Windows 7 to 11 named as supported).
 #   win32_resources_test.sh EXE ICON_DIR VERSION
 set -euo pipefail
 exe=$1
@@ -26,10 +28,13 @@ rc=$(i686-w64-mingw32-windres -i "$exe" -O rc)
 commas=$(echo "$version" | awk -F. '{ printf "%d, %d, %d, %d", $1, $2, $3, $4 }')
 for want in "FILEVERSION $commas" "PRODUCTVERSION $commas" \
   "VALUE \"ProductName\", \"rotate3d\"" "VALUE \"FileVersion\", \"$version\"" \
-  "VALUE \"ProductVersion\", \"$version\"" "VALUE \"FileDescription\", \"rotate3d: " \
+  "VALUE \"ProductVersion\", \"$version\"" "VALUE \"FileDescription\", \"rotate3d\"" \
+  "VALUE \"LegalCopyright\", \"Copyright (c) 2026 the rotate3d developers. MIT licence.\"" \
   'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""' \
   'requestedExecutionLevel level=""asInvoker""' \
-  '<dpiAware xmlns=""http://schemas.microsoft.com/SMI/2005/WindowsSettings"">true</dpiAware>'; do
+  '<dpiAware xmlns=""http://schemas.microsoft.com/SMI/2005/WindowsSettings"">true</dpiAware>' \
+  '<supportedOS Id=""{35138b9a-5d96-4fbd-8e2d-a2440225f93a}""/>' \
+  '<supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""/>'; do
   grep -qF -- "$want" <<<"$rc" && echo "has: $want" || fail "windres shows no $want"
 done
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows zip as a user gets it: made by CPack in a win32 build tree, it
-# holds the exe and the README in one folder, and the exe unpacked from it
+# holds the exe, the README for users, the licence and the terms of the
+# libraries built into the exe in one folder, and the exe unpacked from it
 # starts (under Wine, through the build tree's runner) and shows its window.
 #   zip_test.sh BUILD_TREE VERSION WINE_RUN
 set -euo pipefail
@@ -21,7 +22,9 @@ mkdir -p "$scratch"
 unzip -q "$zip" -d "$scratch"
 files=$(cd "$scratch" && find . -type f | sort | tr '\n' ' ')
 echo "$(basename "$zip"): $files"
-[ "$files" = "./$name/README.md ./$name/rotate3d.exe " ] || { echo "want the exe and the README only" >&2; exit 1; }
+[ "$files" = "./$name/LICENSE.txt ./$name/README.txt ./$name/copyright.txt ./$name/rotate3d.exe " ] ||
+  { echo "want the exe, the README for users, the licence and the copyright file only" >&2; exit 1; }
+cmp -s "$scratch/$name/LICENSE.txt" "$(dirname "$0")/../../LICENSE" || { echo "LICENSE.txt is not the licence" >&2; exit 1; }
 
 "$wine_run" "$scratch/$name/rotate3d.exe" >"$scratch/wine.log" 2>&1 &
 pid=$!

@@ -66,7 +66,8 @@ void CollectWindows(const QJsonObject& Node, qint64 Pid, std::vector<TWindow>& O
     if (Node.value("pid").toInteger(-1) == Pid && Node.value("visible").toBool(true)) {
         const QJsonObject R = Node.value("rect").toObject();
         Out.push_back({R.value("x").toInt(), R.value("y").toInt(), R.value("width").toInt(), R.value("height").toInt(),
-                       Node.value("name").toString().toStdString(), Node.value("focused").toBool()});
+                       Node.value("name").toString().toStdString(), Node.value("focused").toBool(),
+                       Node.value("app_id").toString().toStdString()});
     }
     for (const char* Children : {"nodes", "floating_nodes"})
         for (const auto& C : Node.value(Children).toArray()) CollectWindows(C.toObject(), Pid, Out);

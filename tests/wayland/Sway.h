@@ -25,6 +25,7 @@ struct TWindow {
     int X = 0, Y = 0, Width = 0, Height = 0;
     std::string Name;
     bool Focused = false;
+    std::string AppId;  // the xdg-shell app_id, which docks match to a desktop entry
 };
 
 class TSway {

@@ -442,5 +442,13 @@ TEST_F(Wayland, ReturnAnswersTheBoxAfterAClickOnTheMainWindow) {
     EXPECT_TRUE(WaitForTurn("after_ok_slider", {ErrorRect, 3, 0, 0, 1}));
 }
 
+// Docks and task bars on Wayland tie a window to its launcher by its app_id:
+// the desktop entry's id.
+TEST_F(Wayland, AppIdIsTheDesktopEntrysId) {
+    const std::vector<TWindow> Windows = Sway_->WindowsOfPid(App_.Pid());
+    ASSERT_FALSE(Windows.empty());
+    EXPECT_EQ(Windows.front().AppId, ROTATE3D_APP_ID);
+}
+
 }  // namespace
 }  // namespace wayland_test

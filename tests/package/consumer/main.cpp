@@ -1,9 +1,5 @@
-// Prints the bounds of a square turned edge-on, 90 degrees about X.
-#include <cstdio>
+// Prints iRotate's version and the bounds of a square turned edge-on, through
+// bounds.cpp, linked in or from a shared library.
+extern "C" void PrintEdgeOnBounds();
 
-#include "iRotate.h"
-
-int main() {
-    const iRotate::TRect R = iRotate::RotatedRectBoundsDeg({0, 0, 100, 100}, 90, 0, 0, -500);
-    std::printf("Left %d, Top %d, Right %d, Bottom %d\n", R.Left, R.Top, R.Right, R.Bottom);
-}
+int main() { PrintEdgeOnBounds(); }
