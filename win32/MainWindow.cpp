@@ -85,8 +85,9 @@ TMainWindow::~TMainWindow() {
 
 void TMainWindow::CreateTrackBar(const RECT& B) {
     const HINSTANCE Instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Handle_, GWLP_HINSTANCE));
+    // Its window text is the name screen readers give it; it shows nowhere.
     TrackBar_ = CreateWindowExW(
-        0, TRACKBAR_CLASSW, L"",
+        0, TRACKBAR_CLASSW, Widen(AccessibleText(TControl::TrackBar1).Name).c_str(),
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_BOTH | TBS_AUTOTICKS | TBS_FIXEDLENGTH | TBS_ENABLESELRANGE,
         B.left, B.top, B.right - B.left, B.bottom - B.top, Handle_, nullptr, Instance, nullptr);
     if (!TrackBar_) throw std::runtime_error("The track bar could not be created");

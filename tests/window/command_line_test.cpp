@@ -118,15 +118,13 @@ TEST(CommandLineTexts, TheUsageNamesTheEnvironmentQtReads) {
     EXPECT_EQ(UsageText(Windows).find("QT_QPA_PLATFORM"), std::string::npos);
 }
 
-// Fits a terminal, and a message box, without wrapping.
+// Fits a terminal without wrapping. (A message box wraps a paragraph itself.)
 TEST(CommandLineTexts, TheUsageLinesFitEightyColumns) {
-    for (const TConventions C : {Unix, Windows}) {
-        const std::string Usage = UsageText(C);
-        size_t Start = 0;
-        for (size_t End; (End = Usage.find('\n', Start)) != std::string::npos; Start = End + 1)
-            EXPECT_LE(End - Start, 80u) << Usage.substr(Start, End - Start);
-        EXPECT_EQ(Start, Usage.size()) << "the usage ends without a line break";
-    }
+    const std::string Usage = UsageText(Unix);
+    size_t Start = 0;
+    for (size_t End; (End = Usage.find('\n', Start)) != std::string::npos; Start = End + 1)
+        EXPECT_LE(End - Start, 80u) << Usage.substr(Start, End - Start);
+    EXPECT_EQ(Start, Usage.size()) << "the usage ends without a line break";
 }
 
 // Every control has a name and a line on what it does; a panel's name is

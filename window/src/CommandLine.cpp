@@ -18,14 +18,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments, TConven
 std::string VersionText() { return ROTATE3D_NAME " " ROTATE3D_VERSION; }
 
 std::string UsageText(TConventions Conventions) {
-    std::string Text = "Usage: " ROTATE3D_NAME
-                       " [--help | --version]\n"
-                       "\n" ROTATE3D_NAME
-                       " turns a rectangle in three dimensions and draws it in perspective.\n"
-                       "Drag out a rectangle on the white drawing area with the left button, then\n"
-                       "drag in the XY and XZ panels to turn it; the slider sets the eye distance.\n"
-                       "\n"
-                       "It takes no options: every other argument is refused.\n";
+    // A terminal shows the lines as they are; a message box wraps a paragraph itself.
+    const std::string Break = Conventions == TConventions::Windows ? " " : "\n";
+    std::string Text = "Usage: " ROTATE3D_NAME " [--help | --version]\n\n";
+    Text += ROTATE3D_NAME " turns a rectangle in three dimensions and draws it in perspective." + Break;
+    Text += "Drag out a rectangle on the white drawing area with the left button, then" + Break;
+    Text += "drag in the XY and XZ panels to turn it; the slider sets the eye distance.\n\n";
+    Text += "It takes no options: every other argument is refused.\n";
     Text += Conventions == TConventions::Windows ? "  -h, --help, /?  show this help and exit\n"
                                                  : "  -h, --help      show this help and exit\n";
     Text += "  --version       show the version and exit\n\n";
