@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "Accessible.h"
 #include "Application.h"
 #include "GdiBitmap.h"
 #include "Resources.h"
@@ -65,6 +66,9 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
         for (const TPanel* P : {Panel1_.get(), Panel2_.get()})
             SendMessageW(P->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
         CreateTrackBar(Bounds(TControl::TrackBar1));
+        // The drawing area has no window of its own to describe.
+        for (const TControl C : {TControl::Panel1, TControl::Panel2, TControl::TrackBar1})
+            Describe(ControlHandle(C), AccessibleText(C));
     } catch (...) {
         // No destructor runs for a constructor that throws: a window left
         // behind would reach this object after it is gone. FormCreate never

@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <exception>
@@ -35,6 +36,13 @@ int RunProgram(HINSTANCE Instance, int CmdShow) {
         return ExitStatusOf(Line.Command);
     }
     SetUpFloatingPoint();
+    // COM, for the notes screen readers read (Accessible.h); none is no failure.
+    struct TCom {
+        const bool Up = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        ~TCom() {
+            if (Up) CoUninitialize();
+        }
+    } Com;
     const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
     InitCommonControlsEx(&Controls);
     try {
