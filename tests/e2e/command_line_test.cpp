@@ -1,6 +1,9 @@
 // The Qt program's command line and start-up without a display, run for
 // real: what it prints where, and how it ends.
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -95,7 +98,13 @@ class NoDisplay : public testing::TestWithParam<DisplayCase> {};
 // none of Qt's own lines.
 TEST_P(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
     const DisplayCase& C = GetParam();
-    const TOutcome R = RunApart({ROTATE3D_PROGRAM}, DisplayVariables, C.Set);
+    // A runtime directory of its own, as a session has, where a Wayland socket would be.
+    char Runtime[] = "/tmp/rotate3d-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(Runtime), nullptr);
+    std::vector<std::string> Set = C.Set;
+    Set.push_back(std::string("XDG_RUNTIME_DIR=") + Runtime);
+    const TOutcome R = RunApart({ROTATE3D_PROGRAM}, DisplayVariables, Set);
+    rmdir(Runtime);
     EXPECT_EQ(R.Signal, 0) << Described(R);
     EXPECT_EQ(R.Status, 1) << Described(R);
     EXPECT_EQ(R.Out, "") << Described(R);
@@ -108,6 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NoDisplay,
     testing::Values(DisplayCase{"NoneAtAll", {}, "display"},
                     DisplayCase{"AnXServerThatIsNotThere", {"DISPLAY=:999", "QT_QPA_PLATFORM=xcb"}, ":999"},
+                    DisplayCase{"AWaylandCompositorThatIsNotThere",
+                                {"WAYLAND_DISPLAY=wayland-999", "QT_QPA_PLATFORM=wayland"},
+                                "wl_display"},
+                    // Qt tries each platform of a list in turn.
+                    DisplayCase{"NoneOfAList",
+                                {"DISPLAY=:999", "WAYLAND_DISPLAY=wayland-999", "QT_QPA_PLATFORM=wayland;xcb"},
+                                "wl_display"},
                     // The environment still reaches Qt: it looked for the platform named.
                     DisplayCase{"APlatformThatDoesNotExist", {"QT_QPA_PLATFORM=nonsense"}, "nonsense"}),
     [](const testing::TestParamInfo<DisplayCase>& Info) { return std::string(Info.param.Name); });
