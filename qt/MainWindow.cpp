@@ -143,6 +143,8 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     for (const TControlBounds& C : Layout_.Controls) {
         QWidget* Widget = Control(C.Control);
         Widget->setGeometry(Logical(C.Bounds, Ratio_));
+        Widget->setAccessibleName(QString::fromUtf8(AccessibleText(C.Control).Name));
+        Widget->setAccessibleDescription(QString::fromUtf8(AccessibleText(C.Control).Description));
         // Where it really is, in device pixels, after the rounding.
         Router_.SetBounds(C.Control, Device(Widget->geometry(), Ratio_));
     }

@@ -2,17 +2,92 @@
 #include <QDir>
 #include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
 #include "MainWindow.h"
 
+namespace {
+
+// Qt's messages while QApplication opens the display, held back. When no
+// platform can be opened Qt ends with qFatal, which aborts with a core dump;
+// the program says so in one line instead and ends with its own status.
+class TStartUpMessages {
+public:
+    TStartUpMessages() { Previous_ = qInstallMessageHandler(Hold); }
+
+    // The display is open: the held messages go out as Qt would have sent them.
+    void Release() {
+        qInstallMessageHandler(Previous_);
+        const std::lock_guard Lock(Mutex_);
+        for (const THeld& M : Held_)
+            qt_message_output(M.Type, QMessageLogContext(nullptr, 0, nullptr, M.Category.c_str()), M.Text);
+        Held_.clear();
+    }
+
+private:
+    struct THeld {
+        QtMsgType Type;
+        std::string Category;
+        QString Text;
+    };
+
+    static void Hold(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+        const std::lock_guard Lock(Mutex_);
+        if (Type != QtFatalMsg) {
+            Held_.push_back({Type, Context.category ? Context.category : "default", Text});
+            return;
+        }
+        // The first thing Qt said is the reason ("could not connect to display
+        // :1"); the fatal message itself only says that no platform would do.
+        const QString Reason = (Held_.empty() ? Text : Held_.front().Text).trimmed();
+        std::fprintf(stderr, "%s\n", rotate3d::DisplayFailureText(Reason.toStdString()).c_str());
+        std::fflush(stderr);
+        // Not exit(): half a QApplication is no state to run destructors in.
+        std::_Exit(rotate3d::DisplayFailureStatus);
+    }
+
+    static inline std::mutex Mutex_;  // the platform's threads may log too
+    static inline std::vector<THeld> Held_;
+    QtMessageHandler Previous_ = nullptr;
+};
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    const rotate3d::TCommandLine Line = rotate3d::ParseCommandLine(
+        std::vector<std::string>(argv + std::min(argc, 1), argv + argc), rotate3d::TConventions::Unix);
+    switch (Line.Command) {
+        case rotate3d::TCommand::Run: break;
+        case rotate3d::TCommand::Help:
+            std::fputs(rotate3d::UsageText(rotate3d::TConventions::Unix).c_str(), stdout);
+            break;
+        case rotate3d::TCommand::Version: std::puts(rotate3d::VersionText().c_str()); break;
+        case rotate3d::TCommand::Refuse:
+            std::fprintf(stderr, "%s\n", rotate3d::RefusalText(Line.Refused).c_str());
+            break;
+    }
+    if (Line.Command != rotate3d::TCommand::Run) return rotate3d::ExitStatusOf(Line.Command);
+
     rotate3d::KeepDevicePixels();
     // Qt's own event loop instead of GLib's: a mouse move then reaches the
     // window with less work between the event queue's thread and this one.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
-    QApplication Application(argc, argv);
+    // Qt sees no argument but the program's name: it would take -platform,
+    // -display or -reverse from the command line. Its environment still counts.
+    char Name[] = "rotate3d";
+    char* QtArgv[] = {argc > 0 ? argv[0] : Name, nullptr};
+    int QtArgc = 1;
+    TStartUpMessages StartUp;
+    QApplication Application(QtArgc, QtArgv);
+    StartUp.Release();
     // What window managers and task bars show, and the desktop entry they match the window to.
     QIcon Icon;
-    for (const QString& Name : QDir(":/icons").entryList()) Icon.addFile(":/icons/" + Name);
+    for (const QString& IconName : QDir(":/icons").entryList()) Icon.addFile(":/icons/" + IconName);
     QApplication::setWindowIcon(Icon);
     QGuiApplication::setDesktopFileName(ROTATE3D_APP_ID);
     rotate3d::TMainWindow Form1;

@@ -15,6 +15,9 @@ packages=(
   fonts-vlgothic fonts-ipafont-gothic fonts-dejavu-core
   # the tests in a real X server
   xvfb xauth xdotool imagemagick x11-utils
+  # the controls' accessible names read as a screen reader does: AT-SPI on a
+  # private session bus, from Python
+  dbus-daemon at-spi2-core python3-pyatspi
   # a window manager for the tests that want one
   openbox
   # the tests in a headless Wayland compositor: its virtual pointer through a

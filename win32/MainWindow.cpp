@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "Accessible.h"
 #include "Application.h"
 #include "GdiBitmap.h"
 #include "Resources.h"
@@ -65,6 +66,9 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
         for (const TPanel* P : {Panel1_.get(), Panel2_.get()})
             SendMessageW(P->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
         CreateTrackBar(Bounds(TControl::TrackBar1));
+        // The drawing area has no window of its own to describe.
+        for (const TControl C : {TControl::Panel1, TControl::Panel2, TControl::TrackBar1})
+            Describe(ControlHandle(C), AccessibleText(C));
     } catch (...) {
         // No destructor runs for a constructor that throws: a window left
         // behind would reach this object after it is gone. FormCreate never
@@ -85,8 +89,9 @@ TMainWindow::~TMainWindow() {
 
 void TMainWindow::CreateTrackBar(const RECT& B) {
     const HINSTANCE Instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Handle_, GWLP_HINSTANCE));
+    // Its window text is the name screen readers give it; it shows nowhere.
     TrackBar_ = CreateWindowExW(
-        0, TRACKBAR_CLASSW, L"",
+        0, TRACKBAR_CLASSW, Widen(AccessibleText(TControl::TrackBar1).Name).c_str(),
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_BOTH | TBS_AUTOTICKS | TBS_FIXEDLENGTH | TBS_ENABLESELRANGE,
         B.left, B.top, B.right - B.left, B.bottom - B.top, Handle_, nullptr, Instance, nullptr);
     if (!TrackBar_) throw std::runtime_error("The track bar could not be created");

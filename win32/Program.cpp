@@ -1,18 +1,48 @@
 #include "Program.h"
 
 #include <commctrl.h>
+#include <objbase.h>
+#include <shellapi.h>
 
 #include <exception>
 
 #include "Application.h"
+#include "CommandLine.h"
 #include "FloatingPoint.h"
 #include "MainWindow.h"
 #include "WideText.h"
 
 namespace rotate3d {
 
+std::vector<std::string> ArgumentsOf(const wchar_t* CommandLine) {
+    int Count = 0;
+    LPWSTR* Split = CommandLineToArgvW(CommandLine, &Count);
+    std::vector<std::string> Arguments;
+    for (int I = 1; Split && I < Count; ++I) Arguments.push_back(Narrow(Split[I]));
+    LocalFree(Split);
+    return Arguments;
+}
+
 int RunProgram(HINSTANCE Instance, int CmdShow) {
+    // No console to print to: the answer comes in a box, as errors do.
+    const TCommandLine Line = ParseCommandLine(ArgumentsOf(GetCommandLineW()), TConventions::Windows);
+    if (Line.Command != TCommand::Run) {
+        const bool Refused = Line.Command == TCommand::Refuse;
+        const std::string Text = Refused                             ? RefusalText(Line.Refused)
+                                 : Line.Command == TCommand::Version ? VersionText()
+                                                                     : UsageText(TConventions::Windows);
+        MessageBoxW(nullptr, Widen(Text).c_str(), Widen(ApplicationTitle(ModulePath(), LowerCase)).c_str(),
+                    (Refused ? MB_ICONSTOP : MB_ICONINFORMATION) | MB_OK);
+        return ExitStatusOf(Line.Command);
+    }
     SetUpFloatingPoint();
+    // COM, for the notes screen readers read (Accessible.h); none is no failure.
+    struct TCom {
+        const bool Up = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        ~TCom() {
+            if (Up) CoUninitialize();
+        }
+    } Com;
     const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
     InitCommonControlsEx(&Controls);
     try {

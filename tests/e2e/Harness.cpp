@@ -120,6 +120,55 @@ TRunResult Run(const std::vector<std::string>& Argv, const std::string& Display,
     return Result;
 }
 
+TOutcome RunApart(const std::vector<std::string>& Argv, const std::vector<std::string>& Unset,
+                  const std::vector<std::string>& Set, Clock::duration Timeout) {
+    const auto NameOf = [](const std::string& Entry) { return Entry.substr(0, Entry.find('=')); };
+    std::vector<std::string> Env;
+    for (const std::string& Entry : Environment(Set)) {
+        const std::string Name = NameOf(Entry);
+        const bool Given = std::any_of(Set.begin(), Set.end(), [&](const std::string& X) { return NameOf(X) == Name; });
+        if (Given || std::find(Unset.begin(), Unset.end(), Name) == Unset.end()) Env.push_back(Entry);
+    }
+    int Out[2], Err[2];
+    if (pipe2(Out, O_CLOEXEC) != 0 || pipe2(Err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    const pid_t Pid = Spawn(Argv, Env, Out[1], Err[1], -1);
+    close(Out[1]);
+    close(Err[1]);
+    TOutcome Result;
+    pollfd P[2] = {{Out[0], POLLIN, 0}, {Err[0], POLLIN, 0}};
+    std::string* Into[2] = {&Result.Out, &Result.Err};
+    const auto Deadline = Clock::now() + Timeout;
+    char Buffer[4096];
+    while (P[0].fd >= 0 || P[1].fd >= 0) {
+        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now()).count();
+        if (Left <= 0) {
+            Result.TimedOut = true;
+            break;
+        }
+        if (poll(P, 2, static_cast<int>(Left)) <= 0) continue;
+        for (int I = 0; I < 2; ++I) {
+            if (P[I].fd < 0 || !P[I].revents) continue;
+            const ssize_t Got = read(P[I].fd, Buffer, sizeof Buffer);
+            if (Got < 0 && errno == EINTR) continue;
+            if (Got > 0) {
+                Into[I]->append(Buffer, static_cast<size_t>(Got));
+                continue;
+            }
+            close(P[I].fd);
+            P[I].fd = -1;  // poll skips it
+        }
+    }
+    for (const pollfd& F : P)
+        if (F.fd >= 0) close(F.fd);
+    if (Result.TimedOut) kill(Pid, SIGKILL);
+    int Status = 0;
+    while (waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(Status)) Result.Status = WEXITSTATUS(Status);
+    if (WIFSIGNALED(Status)) Result.Signal = WTERMSIG(Status);
+    return Result;
+}
+
 // ---- TChild -------------------------------------------------------------------
 
 void TChild::Start(const std::vector<std::string>& Argv, const std::vector<std::string>& Env,

@@ -31,6 +31,20 @@ struct TRunResult {
 TRunResult Run(const std::vector<std::string>& Argv, const std::string& Display, Clock::duration Timeout = WaitTimeout,
                const std::vector<std::string>& Env = {});
 
+struct TOutcome {
+    int Status = -1;  // exit status, or -1 when killed by a signal or not started
+    int Signal = 0;   // the signal that ended it, 0 if none
+    bool TimedOut = false;
+    std::string Out;  // standard output
+    std::string Err;  // standard error
+};
+
+// Runs a command to its end with the test's environment less the variables
+// named in Unset, plus Set (NAME=VALUE), its output and errors read apart;
+// killed after Timeout.
+TOutcome RunApart(const std::vector<std::string>& Argv, const std::vector<std::string>& Unset,
+                  const std::vector<std::string>& Set, Clock::duration Timeout = WaitTimeout);
+
 // A child process that is killed (SIGTERM, then SIGKILL) and reaped when this
 // goes away, and also when the test process itself dies.
 class TChild {

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "Application.h"
 #include "GdiBitmap.h"
+#include "Layout.h"
 #include "MainWindow.h"
 #include "Resources.h"
 #include "WideText.h"
@@ -415,6 +417,31 @@ BOOL CALLBACK CountFormWindows(HWND Window, LPARAM Count) {
     GetClassNameW(Window, Class, 16);
     if (std::wstring(Class) == L"TForm1") ++*reinterpret_cast<int*>(Count);
     return TRUE;
+}
+
+// What a screen reader asks Windows for a control (MSAA): the name the
+// window's text gives it.
+std::string AccessibleName(HWND Control) {
+    IAccessible* Object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(Control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&Object))))
+        return "(no accessible object)";
+    VARIANT Self{};
+    Self.vt = VT_I4;
+    Self.lVal = CHILDID_SELF;
+    BSTR Name = nullptr;
+    const HRESULT Got = Object->get_accName(Self, &Name);
+    Object->Release();
+    const std::string Text = Got == S_OK && Name ? Narrow(Name) : "(no name)";
+    SysFreeString(Name);
+    return Text;
+}
+
+TEST_F(FormWindowTest, ScreenReadersGetThePanelsAndTheSliderByName) {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    for (const TControl C : {TControl::Panel1, TControl::Panel2, TControl::TrackBar1})
+        EXPECT_EQ(AccessibleName(Handle(C)), AccessibleText(C).Name);
+    CoUninitialize();
 }
 
 // A control that cannot be made fails the form's construction. No window of

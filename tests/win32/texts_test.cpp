@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "NonAsciiTitles.h"
+#include "Program.h"
 #include "WideText.h"
 
 using namespace rotate3d;
@@ -31,5 +32,25 @@ TEST_P(WindowsTitles, LowerEveryLetterAfterTheFirstByWindowsCaseMapping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowsTitles, testing::ValuesIn(NonAsciiTitles));
+
+struct CommandLineCase {
+    const wchar_t* CommandLine;
+    std::vector<std::string> Arguments;
+};
+
+class WindowsCommandLines : public testing::TestWithParam<CommandLineCase> {};
+
+// The program's own name, however it is quoted, is no argument.
+TEST_P(WindowsCommandLines, SplitAsWindowsDoesAfterTheProgramsName) {
+    EXPECT_EQ(ArgumentsOf(GetParam().CommandLine), GetParam().Arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsCommandLines,
+                         testing::Values(CommandLineCase{L"rotate3d.exe", {}},
+                                         CommandLineCase{L"\"C:\\Program Files\\rotate3d.exe\"", {}},
+                                         CommandLineCase{L"\"C:\\Program Files\\rotate3d.exe\" /?", {"/?"}},
+                                         CommandLineCase{L"rotate3d.exe --help nonsense", {"--help", "nonsense"}},
+                                         CommandLineCase{L"rotate3d.exe \"two words\"  \"\"", {"two words", ""}},
+                                         CommandLineCase{L"rotate3d.exe ＸＹ", {"ＸＹ"}}));
 
 }  // namespace

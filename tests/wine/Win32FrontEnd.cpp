@@ -10,13 +10,6 @@ namespace {
 // or one beside it for each other dpi.
 std::string PrefixAt(int Dpi) { return Dpi == 96 ? WINE_PREFIX : WINE_PREFIX "-" + std::to_string(Dpi) + "dpi"; }
 
-// The Wine environment of every program here. The msgbox trace is the one
-// way to read a message box's text from outside.
-std::vector<std::string> WineEnv(int Dpi) {
-    return {"WINEPREFIX=" + PrefixAt(Dpi), "WINEARCH=win32", "WINEDEBUG=-all,trace+msgbox",
-            "WINEDLLOVERRIDES=mscoree,mshtml="};
-}
-
 class TWin32FrontEnd final : public TFrontEnd {
 public:
     std::string Name() const override { return "rotate3d.exe"; }
@@ -24,7 +17,7 @@ public:
     void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale, int Dpi) const override {
         EXPECT_EQ(Scale, 1) << "Wine is not scaled here";
         Dpi_ = Dpi;
-        std::vector<std::string> Env = WineEnv(Dpi);
+        std::vector<std::string> Env = WineEnvironment(Dpi);
         Env.push_back("DISPLAY=" + Display);
         App.Start({"wine", ROTATE3D_WIN32_EXE}, Env, LogPath);
     }
@@ -36,8 +29,8 @@ public:
     // One test at a time uses the prefix: its server goes with the test, and
     // with it the services Wine started on that test's display.
     void CleanUp() const override {
-        Run({"wineserver", "-k"}, "", WaitTimeout, WineEnv(Dpi_));
-        Run({"wineserver", "-w"}, "", WaitTimeout, WineEnv(Dpi_));
+        Run({"wineserver", "-k"}, "", WaitTimeout, WineEnvironment(Dpi_));
+        Run({"wineserver", "-w"}, "", WaitTimeout, WineEnvironment(Dpi_));
     }
 
     // Wine draws the frame of an unmanaged window itself and sizes it by its
@@ -69,6 +62,12 @@ private:
 };
 
 }  // namespace
+
+// The msgbox trace is the one way to read a message box's text from outside.
+std::vector<std::string> WineEnvironment(int Dpi) {
+    return {"WINEPREFIX=" + PrefixAt(Dpi), "WINEARCH=win32", "WINEDEBUG=-all,trace+msgbox",
+            "WINEDLLOVERRIDES=mscoree,mshtml="};
+}
 
 const TFrontEnd& Win32FrontEnd() {
     static const TWin32FrontEnd Front;

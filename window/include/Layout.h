@@ -79,6 +79,30 @@ inline constexpr const char* PanelCaption(TControl Panel) {
     return Panel == TControl::Panel1 ? "XY" : Panel == TControl::Panel2 ? "XZ" : "";
 }
 
+// What screen readers are told of each control: its name (a panel's is its
+// caption) and one line on what it does.
+struct TAccessibleText {
+    const char* Name;
+    const char* Description;
+};
+
+inline constexpr TAccessibleText AccessibleText(TControl Control) {
+    switch (Control) {
+        case TControl::PaintBox1:
+            return {"Drawing area",
+                    "Drag out a rectangle here with the left button; it is drawn turned and in perspective"};
+        case TControl::Panel1:
+            return {PanelCaption(Control),
+                    "A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Y axis"};
+        case TControl::Panel2:
+            return {PanelCaption(Control),
+                    "A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Z axis"};
+        case TControl::TrackBar1:
+            return {"Eye distance", "The eye's distance in the perspective projection, from -1000 to 1000"};
+    }
+    return {"", ""};
+}
+
 // The distance slider's settings, by the names of the original's track bar.
 struct TTrackBarSettings {
     int32_t Min;

@@ -1,0 +1,107 @@
+#!/usr/bin/python3
+"""What a screen reader gets from the Qt program over AT-SPI: every control's
+name and description. Starts its own X server and runs the program on it;
+run it inside a private session bus (dbus-run-session), on which AT-SPI's
+bus is started and switched on.
+
+    accessible_names.py <rotate3d program> <Xvfb program>
+"""
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+# Role, name and description of each control, as the user hears them.
+EXPECTED = [
+    ("filler", "Drawing area",
+     "Drag out a rectangle here with the left button; it is drawn turned and in perspective"),
+    ("filler", "XY",
+     "A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Y axis"),
+    ("filler", "XZ",
+     "A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Z axis"),
+    ("slider", "Eye distance", "The eye's distance in the perspective projection, from -1000 to 1000"),
+]
+TIMEOUT = 60
+
+
+def fail(why):
+    print("FAIL: " + why, file=sys.stderr)
+    sys.exit(1)
+
+
+def start_server(xvfb):
+    read, write = os.pipe()
+    server = subprocess.Popen([xvfb, "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              pass_fds=[write], stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        got = os.read(read, 16)
+        if not got:
+            fail("Xvfb did not report its display")
+        number += got
+    os.close(read)
+    return server, ":" + number.decode().strip()
+
+
+def switch_on_accessibility():
+    """As a desktop's accessibility setting does: org.a11y.Status.IsEnabled."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+                  None, Gio.DBusCallFlags.NONE, 10000, None)
+
+
+def tree(node):
+    """The accessible objects below node, depth first."""
+    found = []
+    for child in node:
+        if child is not None:
+            found.append(child)
+            found.extend(tree(child))
+    return found
+
+
+def controls_of(pid):
+    """(role, name, description) of everything the program's window holds."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            return [(n.getRoleName(), n.name, n.description) for n in tree(app)]
+    return None
+
+
+def main():
+    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        fail("no session bus: run this under dbus-run-session")
+    program, xvfb = sys.argv[1], sys.argv[2]
+    server, display = start_server(xvfb)
+    switch_on_accessibility()
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", WAYLAND_DISPLAY="")
+    app = subprocess.Popen([program], env=env)
+    try:
+        deadline = time.monotonic() + TIMEOUT
+        seen = None
+        while time.monotonic() < deadline:
+            if app.poll() is not None:
+                fail("the program ended with status %d" % app.returncode)
+            seen = controls_of(app.pid)
+            if seen and all(control in seen for control in EXPECTED):
+                print("\n".join("%s %r %r" % control for control in seen))
+                return
+            time.sleep(0.5)
+        fail("after %d s the program's controls are, as (role, name, description):\n%s"
+             % (TIMEOUT, "\n".join(map(repr, seen or []))))
+    finally:
+        app.terminate()
+        app.wait(10)
+        server.terminate()
+        server.wait(10)
+
+
+main()

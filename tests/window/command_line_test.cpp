@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Layout.h"
+
+using namespace rotate3d;
+
+namespace {
+
+struct ArgumentsCase {
+    std::vector<std::string> Arguments;
+    TConventions Conventions;
+    TCommand Command;
+    std::string Refused;
+};
+
+class CommandLines : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(CommandLines, RunOnlyWithoutArgumentsAndRefuseAnyTheyDoNotKnow) {
+    const ArgumentsCase& C = GetParam();
+    const TCommandLine Line = ParseCommandLine(C.Arguments, C.Conventions);
+    EXPECT_EQ(Line.Command, C.Command);
+    EXPECT_EQ(Line.Refused, C.Refused);
+}
+
+constexpr TConventions Unix = TConventions::Unix;
+constexpr TConventions Windows = TConventions::Windows;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLines,
+    testing::Values(
+        ArgumentsCase{{}, Unix, TCommand::Run, ""}, ArgumentsCase{{}, Windows, TCommand::Run, ""},
+        ArgumentsCase{{"--help"}, Unix, TCommand::Help, ""}, ArgumentsCase{{"-h"}, Unix, TCommand::Help, ""},
+        ArgumentsCase{{"--version"}, Unix, TCommand::Version, ""},
+        ArgumentsCase{{"--help"}, Windows, TCommand::Help, ""}, ArgumentsCase{{"/?"}, Windows, TCommand::Help, ""},
+        ArgumentsCase{{"--version"}, Windows, TCommand::Version, ""},
+        // "/?" is a path where paths start with "/".
+        ArgumentsCase{{"/?"}, Unix, TCommand::Refuse, "/?"},
+        ArgumentsCase{{"nonsense-arg"}, Unix, TCommand::Refuse, "nonsense-arg"},
+        ArgumentsCase{{"nonsense-arg"}, Windows, TCommand::Refuse, "nonsense-arg"},
+        // Qt's own options are not passed on to it.
+        ArgumentsCase{{"-reverse"}, Unix, TCommand::Refuse, "-reverse"},
+        ArgumentsCase{{"-platform", "nonsense"}, Unix, TCommand::Refuse, "-platform"},
+        ArgumentsCase{{"-display", ":999"}, Unix, TCommand::Refuse, "-display"},
+        ArgumentsCase{{"--platform=xcb"}, Unix, TCommand::Refuse, "--platform=xcb"},
+        // Near misses are no abbreviations.
+        ArgumentsCase{{"--hel"}, Unix, TCommand::Refuse, "--hel"},
+        ArgumentsCase{{"-help"}, Unix, TCommand::Refuse, "-help"},
+        ArgumentsCase{{"--HELP"}, Unix, TCommand::Refuse, "--HELP"},
+        ArgumentsCase{{"-v"}, Unix, TCommand::Refuse, "-v"},
+        ArgumentsCase{{"--version=2"}, Unix, TCommand::Refuse, "--version=2"},
+        ArgumentsCase{{""}, Unix, TCommand::Refuse, ""}, ArgumentsCase{{"--"}, Unix, TCommand::Refuse, "--"},
+        // One unknown argument refuses the whole line, wherever it stands.
+        ArgumentsCase{{"--help", "nonsense-arg"}, Unix, TCommand::Refuse, "nonsense-arg"},
+        ArgumentsCase{{"nonsense-arg", "--version"}, Unix, TCommand::Refuse, "nonsense-arg"},
+        ArgumentsCase{{"--version", "-x", "-y"}, Windows, TCommand::Refuse, "-x"},
+        // Help wins over the version, in either order.
+        ArgumentsCase{{"--version", "--help"}, Unix, TCommand::Help, ""},
+        ArgumentsCase{{"--help", "--version"}, Unix, TCommand::Help, ""},
+        ArgumentsCase{{"--version", "--version"}, Unix, TCommand::Version, ""}));
+
+TEST(CommandLineStatus, HelpAndVersionSucceedARefusalDoesNot) {
+    EXPECT_EQ(ExitStatusOf(TCommand::Help), 0);
+    EXPECT_EQ(ExitStatusOf(TCommand::Version), 0);
+    EXPECT_EQ(ExitStatusOf(TCommand::Refuse), RefusedStatus);
+    EXPECT_NE(RefusedStatus, 0);
+    EXPECT_NE(DisplayFailureStatus, 0);
+    EXPECT_NE(DisplayFailureStatus, RefusedStatus);
+}
+
+TEST(CommandLineTexts, TheVersionIsTheProjectsNameAndVersion) { EXPECT_EQ(VersionText(), ROTATE3D_VERSION_TEXT); }
+
+bool OneLine(const std::string& Text) { return !Text.empty() && Text.find('\n') == std::string::npos; }
+
+TEST(CommandLineTexts, ARefusalIsOneLineNamingTheArgumentAndPointingAtHelp) {
+    for (const char* Argument : {"nonsense-arg", "-reverse", ""}) {
+        const std::string Text = RefusalText(Argument);
+        EXPECT_TRUE(OneLine(Text)) << Text;
+        EXPECT_NE(Text.find("'" + std::string(Argument) + "'"), std::string::npos) << Text;
+        EXPECT_NE(Text.find("--help"), std::string::npos) << Text;
+    }
+}
+
+TEST(CommandLineTexts, ADisplayFailureIsOneLineWithTheFirstLineOfTheReason) {
+    const struct {
+        const char* Reason;
+        const char* Text;
+    } Cases[] = {
+        {"could not connect to display :999", "rotate3d: cannot open the display: could not connect to display :999"},
+        {"", "rotate3d: cannot open the display"},
+        {"no platform\n\nAvailable platform plugins are: xcb.", "rotate3d: cannot open the display: no platform"},
+        {"\nlater", "rotate3d: cannot open the display"},
+    };
+    for (const auto& C : Cases) {
+        EXPECT_EQ(DisplayFailureText(C.Reason), C.Text);
+        EXPECT_TRUE(OneLine(DisplayFailureText(C.Reason)));
+    }
+}
+
+TEST(CommandLineTexts, TheUsageSaysWhatTheProgramIsAndThatItTakesNoOptions) {
+    for (const TConventions C : {Unix, Windows}) {
+        const std::string Usage = UsageText(C);
+        for (const char* Said : {"Usage: rotate3d", "perspective", "no options", "--help", "--version"})
+            EXPECT_NE(Usage.find(Said), std::string::npos) << Said << " missing from\n" << Usage;
+    }
+    EXPECT_NE(UsageText(Windows).find("/?"), std::string::npos);
+}
+
+TEST(CommandLineTexts, TheUsageNamesTheEnvironmentQtReads) {
+    const std::string Usage = UsageText(Unix);
+    for (const char* Name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "Xft.dpi", "QT_ENABLE_HIGHDPI_SCALING"})
+        EXPECT_NE(Usage.find(Name), std::string::npos) << Name << " missing from\n" << Usage;
+    // Windows reads none of it.
+    EXPECT_EQ(UsageText(Windows).find("QT_QPA_PLATFORM"), std::string::npos);
+}
+
+// Fits a terminal without wrapping. (A message box wraps a paragraph itself.)
+TEST(CommandLineTexts, TheUsageLinesFitEightyColumns) {
+    const std::string Usage = UsageText(Unix);
+    size_t Start = 0;
+    for (size_t End; (End = Usage.find('\n', Start)) != std::string::npos; Start = End + 1)
+        EXPECT_LE(End - Start, 80u) << Usage.substr(Start, End - Start);
+    EXPECT_EQ(Start, Usage.size()) << "the usage ends without a line break";
+}
+
+// Every control has a name and a line on what it does; a panel's name is
+// the caption it shows.
+TEST(AccessibleTexts, EveryControlHasANameAndADescription) {
+    std::vector<std::string> Names;
+    for (const TControlBounds& C : DesignLayout) {
+        const TAccessibleText Text = AccessibleText(C.Control);
+        EXPECT_STRNE(Text.Name, "");
+        EXPECT_TRUE(OneLine(Text.Description)) << Text.Description;
+        Names.emplace_back(Text.Name);
+    }
+    std::sort(Names.begin(), Names.end());
+    EXPECT_EQ(std::adjacent_find(Names.begin(), Names.end()), Names.end()) << "two controls share a name";
+    EXPECT_STREQ(AccessibleText(TControl::Panel1).Name, PanelCaption(TControl::Panel1));
+    EXPECT_STREQ(AccessibleText(TControl::Panel2).Name, PanelCaption(TControl::Panel2));
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "CommandLine.h"
+
+namespace rotate3d {
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments, TConventions Conventions) {
+    TCommandLine Line;
+    for (const std::string& A : Arguments) {
+        if (A == "--help" || A == "-h" || (Conventions == TConventions::Windows && A == "/?"))
+            Line.Command = TCommand::Help;
+        else if (A == "--version") {
+            if (Line.Command != TCommand::Help) Line.Command = TCommand::Version;
+        } else
+            return {TCommand::Refuse, A};
+    }
+    return Line;
+}
+
+std::string VersionText() { return ROTATE3D_NAME " " ROTATE3D_VERSION; }
+
+std::string UsageText(TConventions Conventions) {
+    // A terminal shows the lines as they are; a message box wraps a paragraph itself.
+    const std::string Break = Conventions == TConventions::Windows ? " " : "\n";
+    std::string Text = "Usage: " ROTATE3D_NAME " [--help | --version]\n\n";
+    Text += ROTATE3D_NAME " turns a rectangle in three dimensions and draws it in perspective." + Break;
+    Text += "Drag out a rectangle on the white drawing area with the left button, then" + Break;
+    Text += "drag in the XY and XZ panels to turn it; the slider sets the eye distance.\n\n";
+    Text += "It takes no options: every other argument is refused.\n";
+    Text += Conventions == TConventions::Windows ? "  -h, --help, /?  show this help and exit\n"
+                                                 : "  -h, --help      show this help and exit\n";
+    Text += "  --version       show the version and exit\n\n";
+    if (Conventions == TConventions::Windows) return Text + "The layout follows the system's pixels per inch.\n";
+    return Text +
+           "Environment:\n"
+           "  QT_QPA_PLATFORM   the window system, xcb (X11) or wayland; unset, Qt chooses\n"
+           "  DISPLAY           the X11 display to open\n"
+           "  WAYLAND_DISPLAY   the Wayland display to open\n"
+           "  Xft.dpi           (an X resource) the screen's pixels per inch on X11,\n"
+           "                    which scales the layout; 96 when unset\n"
+           "  QT_ENABLE_HIGHDPI_SCALING\n"
+           "                    1 lets Qt scale the window; unset, the program draws\n"
+           "                    in the screen's own pixels\n";
+}
+
+std::string RefusalText(std::string_view Argument) {
+    return ROTATE3D_NAME ": unknown argument '" + std::string(Argument) + "'; see '" ROTATE3D_NAME " --help'";
+}
+
+std::string DisplayFailureText(std::string_view Reason) {
+    // One line: the toolkit's reason may run on over several.
+    const std::string_view First = Reason.substr(0, Reason.find('\n'));
+    std::string Text = ROTATE3D_NAME ": cannot open the display";
+    if (!First.empty()) Text += ": " + std::string(First);
+    return Text;
+}
+
+int ExitStatusOf(TCommand Command) { return Command == TCommand::Refuse ? RefusedStatus : 0; }
+
+}  // namespace rotate3d
