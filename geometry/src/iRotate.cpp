@@ -51,6 +51,7 @@ IROTATE_INLINE TVec In(const TPoint3D& P) { return {In(P.X), In(P.Y), In(P.Z)}; 
 IROTATE_INLINE TPoint3D Out(const TVec& P) { return {Out(P.X), Out(P.Y), Out(P.Z)}; }
 IROTATE_INLINE const TVec& In(const TVec& P) { return P; }
 IROTATE_INLINE double ToDoubleRaw(TReal V) { return static_cast<double>(V); }
+IROTATE_INLINE TReal Radian() { return In(DegToRad); }
 #else
 using TReal = long double;
 using TVec = TPoint3D;
@@ -62,12 +63,9 @@ IROTATE_INLINE const TPoint3D& Out(const TPoint3D& P) { return P; }
 IROTATE_INLINE double ToDoubleRaw(long double V) { return static_cast<double>(V); }
 IROTATE_INLINE bool IsNan(long double V) { return std::isnan(V); }
 IROTATE_INLINE bool IsFinite(long double V) { return std::isfinite(V); }
-IROTATE_INLINE long double Abs(long double V) { return std::fabs(V); }
 IROTATE_INLINE long double RoundToIntegral(long double V) { return std::rint(V); }
 IROTATE_INLINE long double Truncate(long double V) { return std::trunc(V); }
 #endif
-
-IROTATE_INLINE TReal Radian() { return In(DegToRad); }
 
 #if defined(IROTATE_SOFT)
 IROTATE_INLINE bool Finite(TReal V) { return IsFinite(V); }
@@ -386,7 +384,9 @@ IROTATE_INLINE bool TransformUnchecked(const TRect& R, TReal Distance, const TSi
         // About Y; X comes back as the corner's own.
         const TReal X2 = (DX * AY.C + Z1 * AY.S) + CX;
         const TReal Y2 = (Y1 - CY) + CY;
-        const TReal Z2 = -DX * AY.S + Z1 * AY.C;
+        // -DX written as the exact CX - corner: the compiler may turn (-DX) * s
+        // into -(DX * s), which rounds the other way in a directed mode.
+        const TReal Z2 = (CX - Xs[I]) * AY.S + Z1 * AY.C;
         // About Z.
         const TReal DX2 = X2 - CX, DY2 = Y2 - CY;
         const TReal X3 = (DX2 * AZ.C - DY2 * AZ.S) + CX;
