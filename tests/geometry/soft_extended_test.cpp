@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -331,6 +332,76 @@ TEST_P(EntryPoints, GiveTheX87UnitsBitsAndErrorsOnArbitraryInputs) {
     for (int I = 0; I < ArbitraryInputs; ++I) Compare(ArbitraryInput(Random), Tally, GetParam().Name);
     Report("arbitrary stream", GetParam().Name, Tally);
     EXPECT_EQ(Tally.Mismatches, 0u);
+}
+
+// Inputs at the edges of each entry point's errors and roundings.
+struct TEntryCase {
+    const char* Name;
+    iRotate::TRect R;
+    uint8_t Mode;
+    long double Angles[3];
+    long double Distance;
+    // Radians, where not the angles converted.
+    const long double* Radians = nullptr;
+};
+
+TGeometryInput InputOf(const TEntryCase& Case) {
+    TGeometryInput In{};
+    In.R = Case.R;
+    In.Mode = Case.Mode;
+    for (int I = 0; I < 3; ++I) {
+        In.Angles[I] = Case.Angles[I];
+        In.Radians[I] = Case.Radians ? Case.Radians[I] : Case.Angles[I] * iRotate::DegToRad;
+    }
+    In.Distance = Case.Distance;
+    In.C = {(static_cast<long double>(Case.R.Left) + Case.R.Right) / 2,
+            (static_cast<long double>(Case.R.Top) + Case.R.Bottom) / 2, 0};
+    In.P = {static_cast<long double>(Case.R.Left), static_cast<long double>(Case.R.Bottom), 0};
+    In.E = {In.C.X, In.C.Y, Case.Distance};
+    In.Theta = In.Radians[0];
+    return In;
+}
+
+TEST_P(EntryPoints, GiveTheX87UnitsBitsAndErrorsOnHardCases) {
+    constexpr int32_t Min = std::numeric_limits<int32_t>::min(), Max = std::numeric_limits<int32_t>::max();
+    const long double Inf = std::numeric_limits<long double>::infinity();
+    const long double NaN = std::numeric_limits<long double>::quiet_NaN();
+    // A product and its negated factor's product round apart in a directed mode here.
+    static const long double Tiny = -0x9.c3d73864f3805cp-13291L;
+    static const long double TinyRadians[3] = {Tiny, Tiny, Tiny};
+    static const long double HugeRadians[3] = {0x1p63L, -0x1p70L, 0x1.8p16000L};
+    const TEntryCase Cases[] = {
+        {"EdgeOn", {0, 0, 100, 100}, 1, {90, 0, 0}, -500},
+        {"HalfPixelsAtRightAngles", {0, 0, 1, 1}, 1, {180, 90, 270}, -500},
+        {"CornersBeyond64Bits", {0, 0, 100, 100}, 1, {90, 0, 0}, -0xc.80000000000001dp+2L},
+        {"CornerFarOut", {0, 0, 100, 100}, 1, {90, 30, 0}, -0x9.2690065bbb7a004p+1L},
+        {"CornerOnTheEyePlane", {0, 0, 100, 100}, 0, {90, 0, 0}, -50},
+        {"DistanceZero", {10, 20, 110, 70}, 1, {45, 0, 0}, 0},
+        {"DistanceSubnormal", {10, 20, 110, 70}, 1, {45, 30, 0}, LDBL_TRUE_MIN},
+        {"DistanceLargest", {10, 20, 110, 70}, 1, {45, 30, 10}, LDBL_MAX},
+        {"DistanceInfinite", {10, 20, 110, 70}, 1, {45, 0, 0}, Inf},
+        {"DistanceNaN", {10, 20, 110, 70}, 1, {45, 0, 0}, NaN},
+        {"AngleNaN", {10, 20, 110, 70}, 1, {0, NaN, 0}, -500},
+        {"AngleInfinite", {10, 20, 110, 70}, 1, {-Inf, 0, 0}, -500},
+        {"AngleMinusZero", {10, 20, 110, 70}, 1, {-0.0L, -0.0L, 0}, -500},
+        {"AnglesNotWhole", {10, 20, 110, 70}, 0, {45.5L, 1e-30L, -359.25L}, -500},
+        {"AnglesBeyondATurn", {10, 20, 110, 70}, 0, {360, -720, 1e6L}, -500},
+        {"ModeBeyondTheTable", {10, 20, 110, 70}, 2, {30, 60, 0}, -500},
+        {"ExtremeRectangleTinyTurns",
+         {Min, Min, Max, Max},
+         1,
+         {0x5.1ba8323fe558c61p-16385L, -1e30L, 0},
+         Tiny,
+         TinyRadians},
+        {"ExtremeRectangle", {Min, Min, Max, Max}, 1, {0, 0, 180}, -1000},
+        {"RadiansBeyondFsincos", {10, 20, 110, 70}, 1, {30, 0, 0}, -500, HugeRadians},
+    };
+    TRoundingScope Scope(GetParam().Mode);
+    for (const TEntryCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTally Tally;
+        Compare(InputOf(Case), Tally, GetParam().Name);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(InEveryRoundingMode, EntryPoints, testing::ValuesIn(RoundingModes),
