@@ -15,7 +15,7 @@ namespace iRotate {
 
 namespace {
 
-__extension__ typedef unsigned __int128 TUint128;
+__extension__ using TUint128 = unsigned __int128;
 
 constexpr int32_t Bias = 16383;
 constexpr int32_t MaxExponent = 0x7FFF;
@@ -346,8 +346,8 @@ std::partial_ordering operator<=>(TExtended A, TExtended B) {
     const bool NegX = X.Negative && X.Class != TClass::Zero, NegY = Y.Negative && Y.Class != TClass::Zero;
     if (NegX != NegY) return NegX ? std::partial_ordering::less : std::partial_ordering::greater;
     const auto Order = Magnitude(X) <=> Magnitude(Y);
-    if (Order == 0) return std::partial_ordering::equivalent;
-    return (Order < 0) != NegX ? std::partial_ordering::less : std::partial_ordering::greater;
+    if (std::is_eq(Order)) return std::partial_ordering::equivalent;
+    return std::is_lt(Order) != NegX ? std::partial_ordering::less : std::partial_ordering::greater;
 }
 
 bool IsNan(TExtended V) { return Unpack(V).Class == TClass::NaN; }

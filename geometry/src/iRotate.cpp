@@ -21,12 +21,12 @@
 
 #define IROTATE_INLINE [[gnu::always_inline]] inline
 
-namespace iRotate {
-
 // A second build of this file may hold its entry points in a namespace of
 // their own, so that the software type can be run beside the x87 unit.
 #if defined(IROTATE_VARIANT)
-namespace IROTATE_VARIANT {
+namespace iRotate::IROTATE_VARIANT {
+#else
+namespace iRotate {
 #endif
 
 namespace {
@@ -671,9 +671,5 @@ TRect DrawRotatedRectAndBounds(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mo
         return Bounds(R, D, A);
     return BoundsOfCorners(Xs, Ys);
 }
-
-#if defined(IROTATE_VARIANT)
-}  // namespace IROTATE_VARIANT
-#endif
 
 }  // namespace iRotate
