@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Extended80.h"
 #include "RecordingCanvas.h"
 #include "SoftExtended.h"
 #include "iRotate.h"
@@ -82,7 +83,12 @@ struct TOutcome {
 
 namespace Detail {
 
-inline void Append(std::string& S, long double V) { S.append(reinterpret_cast<const char*>(&V), 10); }
+// As the 80-bit pattern, whatever long double is, so outcomes compare across CPUs.
+inline void Append(std::string& S, long double V) {
+    const iRotate::TExtendedBits Bits = iRotate::TExtended::FromLongDouble(V).Bits();
+    S.append(reinterpret_cast<const char*>(&Bits.Significand), sizeof Bits.Significand);
+    S.append(reinterpret_cast<const char*>(&Bits.SignExponent), sizeof Bits.SignExponent);
+}
 inline void Append(std::string& S, int32_t V) { S.append(reinterpret_cast<const char*>(&V), sizeof V); }
 inline void Append(std::string& S, const iRotate::TPoint3D& P) {
     Append(S, P.X);
