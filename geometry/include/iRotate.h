@@ -6,12 +6,14 @@
 // on the x87 unit where the CPU has one, elsewhere in a software type of the
 // same format, each operation rounded once in the caller's rounding mode.
 // Every result and every error has the same bits on x86-64, i686 and aarch64
-// for angles in whole degrees, as the window passes them, in each of the four
-// rounding modes, while the x87 unit keeps its precision control at 64 bits
-// (the default of x86 Linux and mingw). Sines and cosines of other angles
-// come from the C library's sinl and cosl rounded to 64 bits, so without an
-// x87 unit their last bit, and that of radians at or beyond 2^63, may differ
-// from x87's. Where long double is wider than extended (aarch64's binary128)
+// for angles in whole degrees from -359 to 359 (as the window passes them, or
+// such degrees times DegToRad in radians), in each of the four rounding
+// modes, while the x87 unit keeps its precision control at 64 bits (the
+// default of x86 Linux and mingw). Sines and cosines of other angles come
+// from the C library's sinl and cosl rounded to 64 bits, so without an x87
+// unit their last bit may differ from x87's, and for radians at or beyond
+// 2^63, or near a multiple of π where FSINCOS's own reduction is coarse, by
+// more. Where long double is wider than extended (aarch64's binary128)
 // arguments are first rounded to extended and results are exact; where it is
 // double, results are rounded to double on the way out.
 //
