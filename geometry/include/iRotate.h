@@ -11,11 +11,12 @@
 // modes, while the x87 unit keeps its precision control at 64 bits (the
 // default of x86 Linux and mingw). Sines and cosines of other angles come
 // from the C library's sinl and cosl rounded to 64 bits, so without an x87
-// unit their last bit may differ from x87's, and for radians at or beyond
-// 2^63, or near a multiple of π where FSINCOS's own reduction is coarse, by
-// more. Where long double is wider than extended (aarch64's binary128)
-// arguments are first rounded to extended and results are exact; where it is
-// double, results are rounded to double on the way out.
+// unit their last bit may differ from x87's (radians at or beyond 2^63
+// included, which x87 leaves to the library too), and more than the last bit
+// for large radians below 2^63, which FSINCOS reduces by a 66-bit π.
+// Where long double is wider than extended (aarch64's binary128) arguments
+// are first rounded to extended and results are exact; where it is double,
+// results are rounded to double on the way out.
 //
 // Use: #include "iRotate.h" (C++20).
 // CMake: find_package(iRotate CONFIG REQUIRED), link iRotate::iRotate;
