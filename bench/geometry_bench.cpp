@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "iRotate.h"
+#if defined(ROTATE3D_BENCH_SOFT_EXTENDED)
+#include "SoftExtended.h"
+#endif
 
 namespace {
 
@@ -23,6 +26,21 @@ void BM_OneMove(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_OneMove);
+
+#if defined(ROTATE3D_BENCH_SOFT_EXTENDED)
+// The same move in the software extended type, as a CPU without an x87 unit computes it.
+void BM_OneMoveSoftExtended(benchmark::State& State) {
+    TDiscardingCanvas Canvas;
+    const iRotate::TRect R{40, 60, 250, 230};
+    int Angle = 0;
+    for (auto _ : State) {
+        Angle = (Angle + 3) % 360;
+        benchmark::DoNotOptimize(iRotate::SoftExtended::DrawRotatedRectAndBounds(Canvas, R, iRotate::dmPolygon, Angle,
+                                                                                 2 * Angle % 360, 0, -500));
+    }
+}
+BENCHMARK(BM_OneMoveSoftExtended);
+#endif
 
 // The same through the two public functions one after the other, each turning the corners.
 void BM_OneMoveAsTwoCalls(benchmark::State& State) {
