@@ -598,6 +598,31 @@ TEST_F(Rotate3d, AReleaseWhileTheBoxIsUpEndsTheDragAfterOk) {
     ASSERT_TRUE(WaitForTurn("after_ok_end", {ErrorRect, 15, 0, 0, 1000}));
 }
 
+// The button let go far off the window while the box is up: the drag kept
+// the pointer in the panel, so it ends where the confined pointer would have
+// stopped, on the panel's last pixel, not with a turn the user never made.
+TEST_F(Rotate3d, AReleaseFarOffWhileTheBoxIsUpTurnsOnlyAsFarAsThePanelReaches) {
+    Keys("Right", 500);
+    ASSERT_TRUE(WaitForTurn("distance0", {{0, 0, 1, 1}, 0, 0, 0, 0}));
+    SelectRect(ErrorRect);
+    const TPoint Press{60, 60};
+    MoveTo(TControl::Panel1, Press);
+    Xdo_->Down(1);
+    MoveTo(TControl::Panel1, {Press.X + 1, Press.Y});
+    const std::string Box = WaitForBox();
+    ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
+    ScreenshotAll("error_box");
+    ASSERT_TRUE(PointerReaches(1200, 1000)) << "the pointer is trapped in the panel beside the box";
+    Xdo_->Up(1);
+    ASSERT_TRUE(Answer(Box));
+    EXPECT_TRUE(WaitForBox(1s).empty()) << "a box came up after OK, with no move of the user's";
+    Keys("Left", 500);
+    // Down and to the right of the panel: its bottom-right pixel, three degrees a pixel from the press.
+    const rotate3d::TBounds Panel = Bounds(TControl::Panel1);
+    const int AX = (Panel.Width - 1 - Press.X) * 3 % 360, AY = (Panel.Height - 1 - Press.Y) * 3 % 360;
+    ASSERT_TRUE(WaitForTurn("clamped", {ErrorRect, AX, AY, 0, -500}));
+}
+
 // ---- The right and middle buttons capture nothing -----------------------------
 
 struct TNoCaptureCase {
