@@ -276,6 +276,31 @@ TEST_F(FormWindowTest, LeftPressOnTheDrawingAreaCapturesItsMovesAndRelease) {
     EXPECT_EQ(Form.Rect(), (TRect{50, 50, -20, 400}));
 }
 
+// The form holds the window system's capture while the router does. When
+// the system cancels modes, the drag on the drawing area ends with its
+// release at (-1, -1); when another window takes the capture, no release
+// follows and the form's moves go where they are again.
+TEST_F(FormWindowTest, TheDrawingAreasCaptureEndsWithTheWindowSystems) {
+    ToPaintBox(WM_LBUTTONDOWN, 50, 50);
+    ToPaintBox(WM_MOUSEMOVE, 80, 90);
+    SendMessageW(Window.Handle(), WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(Form.Dragging());
+    EXPECT_EQ(Form.Rect(), (TRect{50, 50, -1, -1}));
+    ToPaintBox(WM_LBUTTONUP, 80, 90);
+
+    ToPaintBox(WM_LBUTTONDOWN, 60, 60);
+    ASSERT_EQ(GetCapture(), Window.Handle());
+    SetCapture(Handle(TControl::TrackBar1));
+    const int White = Count(clWhite);
+    ToForm(WM_MOUSEMOVE, 2, 2);  // over the face, the button still held
+    EXPECT_TRUE(Form.Dragging());
+    EXPECT_EQ(Count(clWhite), White) << "a move over the face reached the drawing area";
+    ReleaseCapture();
+    ToPaintBox(WM_LBUTTONUP, 70, 70);
+    EXPECT_EQ(Form.Rect(), (TRect{60, 60, 70, 70})) << "the release over the area is an ordinary one";
+}
+
 TEST_F(FormWindowTest, RightAndMiddlePressesCaptureNothing) {
     for (auto [Down, Up] : {std::pair{WM_RBUTTONDOWN, WM_RBUTTONUP}, std::pair{WM_MBUTTONDOWN, WM_MBUTTONUP}}) {
         SCOPED_TRACE(Down);
