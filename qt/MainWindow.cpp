@@ -20,7 +20,6 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
-#include "Application.h"
 #include "BoxKeyboard.h"
 #include "PaintBox.h"
 #include "Panel.h"

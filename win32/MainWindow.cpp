@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "Application.h"
 #include "GdiBitmap.h"
 #include "Resources.h"
 #include "WideText.h"
