@@ -20,9 +20,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
-#include "Application.h"
 #include "BoxKeyboard.h"
-#include "LowerCase.h"
 #include "PaintBox.h"
 #include "Panel.h"
 #include "TrackedBitmap.h"
@@ -219,7 +217,7 @@ void TMainWindow::BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) {
 
 int32_t TMainWindow::TrackBarPosition() const { return TrackBar_->value(); }
 
-void TMainWindow::ClipCursor(const TRect* Rect) { ErrorReport_.ClipCursor(Rect); }
+void TMainWindow::ClipCursor(const TRect* Rect) { Edge_.ClipCursor(Rect); }
 
 // ---- Events from Qt -----------------------------------------------------------
 
@@ -233,16 +231,15 @@ void TMainWindow::RouteMouse(const QMouseEvent& Event) {
     const TPoint Global = DevicePoint(Event.globalPosition(), Ratio_);
     const bool Move = Event.type() == QEvent::MouseMove;
     if (Move && Reported_ && Reported_->Time == Event.timestamp() && Reported_->At == Global) return;
-    if (ErrorReport_.IsRestoreMove(Move, Global)) return;
     const TPoint At = DevicePoint(mapFromGlobal(Event.globalPosition()), Ratio_);
     Routing_ = TEventStamp{Event.timestamp(), Global};
-    Guarded([&] {
+    Edge_.MouseEvent(Move, Global, [&] {
         switch (Event.type()) {
             case QEvent::MouseButtonPress:
                 if (const auto Button = ButtonOf(Event.button())) {
                     const std::optional<TControl> Target = Router_.PressTarget(At);
                     if (Target == TControl::Panel1 || Target == TControl::Panel2)
-                        ErrorReport_.PanelPressed(*Target, Event.button());
+                        Edge_.PanelPressed(*Target, Event.button());
                     Router_.Press(*Button, At);
                 }
                 break;
@@ -288,7 +285,7 @@ void TMainWindow::closeEvent(QCloseEvent* Event) {
     QWidget::closeEvent(Event);
 }
 
-void TMainWindow::DestroyForm() { ErrorReport_.FormDestroy(); }
+void TMainWindow::DestroyForm() { Edge_.FormDestroy(); }
 
 // ---- The outer size -----------------------------------------------------------
 
@@ -326,11 +323,14 @@ void TMainWindow::resizeEvent(QResizeEvent* Event) {
     FitOuterSize();
 }
 
-// ---- The error report ---------------------------------------------------------
+// ---- The edge's steps -----------------------------------------------------------
 
-// The sequence is TErrorReport's; these are its steps on Qt.
+// The sequence is TFormEdge's; these are its steps on Qt.
 
-void TMainWindow::CancelOtherCaptures() { TrackBar_->CancelCapture(); }
+void TMainWindow::CancelCaptures() {
+    Guarded([this] { Router_.CancelCapture(); });
+    TrackBar_->CancelCapture();
+}
 
 // To Qt's pixels, covering every device pixel of Rect.
 void TMainWindow::Confine(const TRect& Rect) {
@@ -341,9 +341,9 @@ void TMainWindow::Confine(const TRect& Rect) {
 
 void TMainWindow::FreeCursor() { CursorClip_.Release(); }
 
-void TMainWindow::ShowErrorBox(const std::string& Text) {
-    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(ApplicationTitle(ExecutablePath_, LowerCase)),
-                    QString::fromStdString(Text), QMessageBox::Ok, this);
+void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text) {
+    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Title), QString::fromStdString(Text), QMessageBox::Ok,
+                    this);
     KeepKeyboardWithBox(Box, *this);
     Reported_ = Routing_;
     ReleasedDuringBox_ = {};

@@ -1,6 +1,6 @@
 // The main window on Qt Widgets: the four controls at fixed positions, the
 // host services TForm1 asks for, the routing of Qt's events into its
-// handlers and the error report's steps on Qt.
+// handlers and the edge's platform steps on Qt.
 #pragma once
 
 #include <array>
@@ -13,10 +13,11 @@
 #include <QWindow>
 
 #include "CursorClip.h"
-#include "ErrorReport.h"
 #include "Form1.h"
+#include "FormEdge.h"
 #include "FormFont.h"
 #include "FormHost.h"
+#include "LowerCase.h"
 #include "MouseRouter.h"
 #include "TrackBar.h"
 #include "TrackedBitmap.h"
@@ -39,7 +40,7 @@ struct TMainWindowOptions {
     QString FontFamily = DesignFontFamily();
 };
 
-class TMainWindow final : public QWidget, public TFormHost, private TErrorReportPlatform {
+class TMainWindow final : public QWidget, public TFormHost, private TFormEdgePlatform {
 public:
     explicit TMainWindow(TMainWindowOptions Options = {});
     ~TMainWindow() override;
@@ -72,13 +73,13 @@ private:
     // Every call from Qt into TForm1 goes through here.
     template <class F>
     void Guarded(F&& Handler) {
-        ErrorReport_.Guarded(Handler);
+        Edge_.Guarded(Handler);
     }
-    // TErrorReportPlatform
-    void CancelOtherCaptures() override;
+    // TFormEdgePlatform
+    void CancelCaptures() override;
     void Confine(const TRect& Rect) override;
     void FreeCursor() override;
-    void ShowErrorBox(const std::string& Text) override;
+    void ShowErrorBox(const std::string& Title, const std::string& Text) override;
     TPoint FormOrigin() const override;
     std::optional<TPoint> PointerPos() const override;
     bool ButtonHeld(int Button) const override;
@@ -100,7 +101,7 @@ private:
     TForm1 Form_{*this};
     TMouseRouter<TForm1> Router_{Form_};
     TCursorClip CursorClip_{*this};
-    TErrorReport<TMouseRouter<TForm1>> ErrorReport_{Router_, Form_, *this};
+    TFormEdge Edge_{Form_, *this, ExecutablePath_, LowerCase};
     // A mouse event by its time stamp and place.
     struct TEventStamp {
         quint64 Time;

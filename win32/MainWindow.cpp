@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "Accessible.h"
-#include "Application.h"
 #include "GdiBitmap.h"
 #include "Resources.h"
 #include "WideText.h"
@@ -18,9 +17,6 @@ namespace {
 constexpr const wchar_t* ClassName = L"TForm1";
 
 RECT ToRect(const TBounds& B) { return {B.Left, B.Top, B.Left + B.Width, B.Top + B.Height}; }
-
-int32_t XOf(LPARAM L) { return static_cast<int16_t>(LOWORD(L)); }
-int32_t YOf(LPARAM L) { return static_cast<int16_t>(HIWORD(L)); }
 
 void ShowMessageBox(HWND Owner, const std::wstring& Title, const std::wstring& Text) {
     MessageBoxW(Owner, Text.c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
@@ -51,6 +47,7 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     SendMessageW(Handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
+    PaintBox_ = std::make_unique<TPaintBox>(Handle_, Font_.Layout(), Form_, Edge_);
 
     const auto PanelHandler = [this](TControl Sender) {
         return [this, Sender](TPanelMouse Event, int32_t X, int32_t Y, int Button) {
@@ -74,13 +71,13 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
         // behind would reach this object after it is gone. FormCreate never
         // ran, so FormDestroy does not either, and no quit message may end
         // the box that reports the failure.
-        ErrorReport_.Abandon();
+        Edge_.Abandon();
         Options_.QuitOnDestroy = false;
         DestroyWindow(Handle_);
         throw;
     }
 
-    Guarded([this] { Form_.FormCreate(); });
+    Edge_.Guarded([this] { Form_.FormCreate(); });
 }
 
 TMainWindow::~TMainWindow() {
@@ -152,23 +149,18 @@ TPoint TMainWindow::ClientOrigin(TControl Control) const {
 }
 
 void TMainWindow::RepaintPaintBox() {
-    if (!Handle_ || !IsWindowVisible(Handle_)) return;
-    const RECT Area = Bounds(TControl::PaintBox1);
-    // No erase: the paint covers every pixel of the area.
-    InvalidateRect(Handle_, &Area, FALSE);
-    UpdateWindow(Handle_);
+    if (Handle_ && PaintBox_) PaintBox_->Repaint();
 }
 
 void TMainWindow::BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) {
-    if (!PaintDc_) return;
-    ::BitBlt(PaintDc_, 0, 0, Width, Height, static_cast<const TGdiBitmap&>(Source).Dc(), 0, 0, SRCCOPY);
+    if (PaintBox_) PaintBox_->BitBlt(Width, Height, Source);
 }
 
 int32_t TMainWindow::TrackBarPosition() const {
     return static_cast<int32_t>(SendMessageW(TrackBar_, TBM_GETPOS, 0, 0));
 }
 
-void TMainWindow::ClipCursor(const TRect* Rect) { ErrorReport_.ClipCursor(Rect); }
+void TMainWindow::ClipCursor(const TRect* Rect) { Edge_.ClipCursor(Rect); }
 
 // ---- Messages -----------------------------------------------------------------
 
@@ -180,22 +172,28 @@ LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP: OnMouse(Message, L); return 0;
-        case WM_CAPTURECHANGED:
-            // Taken away by another window: no release follows.
-            if (reinterpret_cast<HWND>(L) != Handle_) Capture_ = TCapture::None;
+        case WM_MBUTTONUP:
+            if (PaintBox_) PaintBox_->Mouse(Message, W, L);
             return 0;
-        case WM_CANCELMODE: OnCancelMode(); return DefWindowProcW(Handle_, Message, W, L);
+        case WM_CAPTURECHANGED:
+            if (PaintBox_) PaintBox_->CaptureChanged(reinterpret_cast<HWND>(L));
+            return 0;
+        case WM_CANCELMODE:
+            if (PaintBox_) PaintBox_->CancelMode();
+            return DefWindowProcW(Handle_, Message, W, L);
         case WM_HSCROLL:
             // Every notification counts as a change, one that leaves the position as well.
             if (TrackBarConnected_ && reinterpret_cast<HWND>(L) == TrackBar_ && TrackBar_)
-                Guarded([this] { Form_.TrackBar1Change(); });
+                Edge_.Guarded([this] { Form_.TrackBar1Change(); });
             return 0;
         case WM_SETFOCUS:
             // The track bar is the one control that takes the keyboard.
             if (TrackBar_) SetFocus(TrackBar_);
             return 0;
-        case WM_ERASEBKGND: EraseBackground(reinterpret_cast<HDC>(W)); return 1;
+        case WM_ERASEBKGND:
+            if (!PaintBox_) return DefWindowProcW(Handle_, Message, W, L);
+            PaintBox_->EraseAround(reinterpret_cast<HDC>(W));
+            return 1;
         case WM_PAINT: Paint(); return 0;
         case WM_DESTROY:
             DestroyForm();
@@ -212,118 +210,42 @@ LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
     }
 }
 
-// The drawing area has no window: the form's own mouse messages reach it when
-// they fall inside it, or whatever their position while it holds the capture.
-void TMainWindow::OnMouse(UINT Message, LPARAM L) {
-    const RECT Area = Bounds(TControl::PaintBox1);
-    const POINT At{XOf(L), YOf(L)};
-    const bool Over = PtInRect(&Area, At);
-    const TPoint Local{At.x - Area.left, At.y - Area.top};
-    const auto ToPaintBox = [&](TCapture Held) { return Held == TCapture::None ? Over : Held == TCapture::PaintBox; };
-
-    switch (Message) {
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-            // Only the left button captures, as on every Windows control.
-            if (Message == WM_LBUTTONDOWN && Capture_ == TCapture::None) {
-                Capture_ = Over ? TCapture::PaintBox : TCapture::Face;
-                SetCapture(Handle_);
-            }
-            if (ToPaintBox(Capture_)) Guarded([&] { Form_.PaintBox1MouseDown(Local.X, Local.Y); });
-            break;
-        case WM_MOUSEMOVE:
-            if (ToPaintBox(Capture_)) Guarded([&] { Form_.PaintBox1MouseMove(Local.X, Local.Y); });
-            break;
-        default: {
-            const TCapture Held = Capture_;
-            // Let go before the handler runs, so an error in it leaves no capture.
-            if (Message == WM_LBUTTONUP && Held != TCapture::None) {
-                Capture_ = TCapture::None;
-                ReleaseCapture();
-            }
-            if (ToPaintBox(Held)) Guarded([&] { Form_.PaintBox1MouseUp(Local.X, Local.Y); });
-            break;
-        }
-    }
-}
-
 void TMainWindow::OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y, int Button) {
     POINT At{X, Y};
     ClientToScreen(ControlHandle(Sender), &At);
-    if (ErrorReport_.IsRestoreMove(Event == TPanelMouse::Move, {At.x, At.y})) return;
-    if (Event == TPanelMouse::Down) ErrorReport_.PanelPressed(Sender, Button);
-    Guarded([&] {
+    Edge_.MouseEvent(Event == TPanelMouse::Move, {At.x, At.y}, [&] {
         switch (Event) {
-            case TPanelMouse::Down: Form_.Panel1MouseDown(Sender, X, Y); break;
+            case TPanelMouse::Down:
+                Edge_.PanelPressed(Sender, Button);
+                Form_.Panel1MouseDown(Sender, X, Y);
+                break;
             case TPanelMouse::Move: Form_.Panel1MouseMove(Sender, X, Y); break;
             case TPanelMouse::Up: Form_.Panel1MouseUp(Sender, X, Y); break;
         }
     });
 }
 
-// The error report's first step, and whatever else cancels modes (a window
-// disabled under the drag): a drag on the drawing area ends with a left
-// release at (-1, -1) in its pixels.
-void TMainWindow::OnCancelMode() {
-    const TCapture Held = Capture_;
-    Capture_ = TCapture::None;
-    if (Held == TCapture::None) return;
-    if (GetCapture() == Handle_) ReleaseCapture();
-    if (Held != TCapture::PaintBox) return;
-    if (!CancellingForReport_) {
-        Guarded([this] { Form_.PaintBox1MouseUp(-1, -1); });
-        return;
-    }
-    // That handler has no geometry and cannot fail; should it ever, the
-    // report under way is already the answer, so nothing is reported twice.
-    try {
-        if (!ErrorReport_.FormDestroyed()) Form_.PaintBox1MouseUp(-1, -1);
-    } catch (...) {
-    }
-}
-
-void TMainWindow::EraseBackground(HDC Dc) {
-    RECT Client;
-    GetClientRect(Handle_, &Client);
-    const RECT Area = Bounds(TControl::PaintBox1);
-    // The drawing area is opaque: its own paint covers it, so no face colour
-    // flashes there first.
-    const int Saved = SaveDC(Dc);
-    ExcludeClipRect(Dc, Area.left, Area.top, Area.right, Area.bottom);
-    FillRect(Dc, &Client, GetSysColorBrush(COLOR_BTNFACE));
-    RestoreDC(Dc, Saved);
-}
-
 void TMainWindow::Paint() {
     PAINTSTRUCT Paint;
     const HDC Dc = BeginPaint(Handle_, &Paint);
-    const RECT Area = Bounds(TControl::PaintBox1);
-    RECT Common;
-    if (IntersectRect(&Common, &Paint.rcPaint, &Area)) {
-        const int Saved = SaveDC(Dc);
-        IntersectClipRect(Dc, Area.left, Area.top, Area.right, Area.bottom);
-        SetViewportOrgEx(Dc, Area.left, Area.top, nullptr);
-        PaintDc_ = Dc;
-        Guarded([this] { Form_.PaintBox1Paint(); });
-        PaintDc_ = nullptr;
-        RestoreDC(Dc, Saved);
-    }
+    if (PaintBox_) PaintBox_->Paint(Dc, Paint.rcPaint);
     EndPaint(Handle_, &Paint);
 }
 
-void TMainWindow::DestroyForm() { ErrorReport_.FormDestroy(); }
+void TMainWindow::DestroyForm() { Edge_.FormDestroy(); }
 
-// ---- The error report ---------------------------------------------------------
+// ---- The edge's steps -----------------------------------------------------------
 
-void TMainWindow::CancelCapture() {
-    CancellingForReport_ = true;
-    if (const HWND Captured = GetCapture()) SendMessageW(Captured, WM_CANCELMODE, 0, 0);
-    CancellingForReport_ = false;
+// A panel only lets go, the track bar ends its own drag; the form's own
+// capture ends through the router, which gives the drawing area its release.
+void TMainWindow::CancelCaptures() {
+    const HWND Captured = GetCapture();
+    if (Captured && Captured != Handle_) SendMessageW(Captured, WM_CANCELMODE, 0, 0);
+    if (PaintBox_) PaintBox_->CancelMode();
 }
 
-void TMainWindow::ShowErrorBox(const std::string& Text) {
-    Options_.ErrorBox(Handle_, Widen(ApplicationTitle(ExecutablePath_, LowerCase)), Widen(Text));
+void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text) {
+    Options_.ErrorBox(Handle_, Widen(Title), Widen(Text));
 }
 
 void TMainWindow::Confine(const TRect& Rect) {

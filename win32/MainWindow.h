@@ -1,6 +1,6 @@
 // The main window on the Win32 API: the form with its windowless drawing
 // area, the two panels and the track bar, the host services TForm1 asks for,
-// the routing of window messages into its handlers and the error report's
+// the form's messages handed on to the controls and the edge's platform
 // steps on Win32.
 #pragma once
 
@@ -11,12 +11,14 @@
 #include <optional>
 #include <string>
 
-#include "ErrorReport.h"
 #include "FloatingPoint.h"
 #include "Form1.h"
+#include "FormEdge.h"
 #include "FormFont.h"
 #include "FormHost.h"
+#include "PaintBox.h"
 #include "Panel.h"
+#include "WideText.h"
 
 namespace rotate3d {
 
@@ -32,7 +34,7 @@ struct TMainWindowOptions {
     bool QuitOnDestroy = true;
 };
 
-class TMainWindow final : public TFormHost, private TErrorReportPlatform {
+class TMainWindow final : public TFormHost, private TFormEdgePlatform {
 public:
     // Creates the window hidden, with its controls, and runs FormCreate.
     explicit TMainWindow(HINSTANCE Instance, TMainWindowOptions Options = {});
@@ -60,59 +62,39 @@ public:
     void ClipCursor(const TRect* Rect) override;
 
 private:
-    // Who holds the form's mouse capture, taken by a left press on it: the
-    // drawing area, or the form's own face (which has no handlers).
-    enum class TCapture { None, PaintBox, Face };
-
     template <class T>
     friend LRESULT CALLBACK ObjectWindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
     LRESULT Handle(UINT Message, WPARAM W, LPARAM L);
     void CreateTrackBar(const RECT& Bounds);
-    void OnMouse(UINT Message, LPARAM L);
     void OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y, int Button);
-    void OnCancelMode();
-    void EraseBackground(HDC Dc);
     void Paint();
     void DestroyForm();
 
-    // Every call into TForm1 goes through here; nothing unwinds into user32.
-    template <class F>
-    void Guarded(F&& Handler) {
-        ErrorReport_.Guarded([&] {
-            // The geometry's precision, whatever a DLL in the process did to it.
-            SetUpFloatingPoint();
-            Handler();
-        });
-    }
-
-    // The error report's steps on Win32. CancelCapture sends WM_CANCELMODE to
-    // whoever holds the capture: the drawing area gets its release, a panel
-    // only lets go, the track bar ends its own drag.
-    friend class TErrorReport<TMainWindow>;
-    void CancelCapture();
-    void CancelOtherCaptures() override {}
+    // The edge's steps on Win32. Every call into TForm1 goes through the
+    // edge; nothing unwinds into user32.
+    void CancelCaptures() override;
     void Confine(const TRect& Rect) override;
     void FreeCursor() override { ::ClipCursor(nullptr); }
-    void ShowErrorBox(const std::string& Text) override;
+    void ShowErrorBox(const std::string& Title, const std::string& Text) override;
     TPoint FormOrigin() const override;
     std::optional<TPoint> PointerPos() const override;
     bool ButtonHeld(int Button) const override;
     TButtonAfterBox ButtonAfterBox(int Button) const override;
+    // The geometry's precision, whatever a DLL in the process did to it.
+    void PrepareHandler() override { SetUpFloatingPoint(); }
 
     std::string ExecutablePath_;
     TMainWindowOptions Options_;
     TFormFont Font_;
     TForm1 Form_{*this};
-    TErrorReport<TMainWindow> ErrorReport_{*this, Form_, *this};
+    TFormEdge Edge_{Form_, *this, ExecutablePath_, LowerCase};
     HWND Handle_ = nullptr;
+    std::unique_ptr<TPaintBox> PaintBox_;
     std::unique_ptr<TPanel> Panel1_;
     std::unique_ptr<TPanel> Panel2_;
     HWND TrackBar_ = nullptr;
     // WM_HSCROLL reaches TrackBar1Change only once range and position are set.
     bool TrackBarConnected_ = false;
-    TCapture Capture_ = TCapture::None;
-    bool CancellingForReport_ = false;
-    HDC PaintDc_ = nullptr;  // during PaintBox1Paint only, origin at the drawing area's
 };
 
 }  // namespace rotate3d

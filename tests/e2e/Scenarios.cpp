@@ -598,6 +598,40 @@ TEST_F(Rotate3d, AReleaseWhileTheBoxIsUpEndsTheDragAfterOk) {
     ASSERT_TRUE(WaitForTurn("after_ok_end", {ErrorRect, 15, 0, 0, 1000}));
 }
 
+// The button let go off the panel while the box is up: the drag kept the
+// pointer in the panel, so it ends where the confined pointer would have
+// stopped, on the panel's bottom-right pixel, not with a turn the user never
+// made. The pointer roams far off the window first; the release is on the
+// form's face past that corner, where Wine hears of it too (it learns of a
+// button only through its own windows, and nothing grabs the pointer while
+// the box is up).
+TEST_F(Rotate3d, AReleaseOffThePanelWhileTheBoxIsUpTurnsOnlyAsFarAsThePanelReaches) {
+    Keys("Right", 500);
+    ASSERT_TRUE(WaitForTurn("distance0", {{0, 0, 1, 1}, 0, 0, 0, 0}));
+    SelectRect(ErrorRect);
+    const TPoint Press{60, 60};
+    MoveTo(TControl::Panel1, Press);
+    Xdo_->Down(1);
+    MoveTo(TControl::Panel1, {Press.X + 1, Press.Y});
+    const std::string Box = WaitForBox();
+    ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
+    ScreenshotAll("error_box");
+    ASSERT_TRUE(PointerReaches(1200, 1000)) << "the pointer is trapped in the panel beside the box";
+    // Right of "XY" and below it, beside "XZ".
+    const rotate3d::TBounds Xz = Bounds(TControl::Panel2);
+    const TPointerPos Release = At(TControl::Panel2, Xz.Width + 4, Xz.Height / 2);
+    const TRect Xy = ScreenRect(TControl::Panel1);
+    ASSERT_TRUE(Release.X >= Xy.Right && Release.Y >= Xy.Bottom) << "the release is not past the panel's corner";
+    ASSERT_TRUE(PointerReaches(Release.X, Release.Y));
+    Xdo_->Up(1);
+    ASSERT_TRUE(Answer(Box));
+    EXPECT_TRUE(WaitForBox(1s).empty()) << "a box came up after OK, with no move of the user's";
+    Keys("Left", 500);
+    // The panel's last pixel, three degrees a pixel from the press.
+    const int AX = (Xy.Right - Xy.Left - 1 - Press.X) * 3 % 360, AY = (Xy.Bottom - Xy.Top - 1 - Press.Y) * 3 % 360;
+    ASSERT_TRUE(WaitForTurn("clamped", {ErrorRect, AX, AY, 0, -500}));
+}
+
 // ---- The right and middle buttons capture nothing -----------------------------
 
 struct TNoCaptureCase {

@@ -85,12 +85,30 @@ protected:
 
     HWND Handle(TControl C) const { return Window.ControlHandle(C); }
 
-    // A mouse message to the form at a point of the drawing area's.
-    void ToPaintBox(UINT Message, int32_t X, int32_t Y) {
-        SendMessageW(Window.Handle(), Message, 0, At(PaintBox.left + X, PaintBox.top + Y));
+    // The buttons held, which Windows reports with every mouse message.
+    WPARAM Held = 0;
+    void Track(UINT Message) {
+        switch (Message) {
+            case WM_LBUTTONDOWN: Held |= MK_LBUTTON; break;
+            case WM_RBUTTONDOWN: Held |= MK_RBUTTON; break;
+            case WM_MBUTTONDOWN: Held |= MK_MBUTTON; break;
+            case WM_LBUTTONUP: Held &= ~static_cast<WPARAM>(MK_LBUTTON); break;
+            case WM_RBUTTONUP: Held &= ~static_cast<WPARAM>(MK_RBUTTON); break;
+            case WM_MBUTTONUP: Held &= ~static_cast<WPARAM>(MK_MBUTTON); break;
+            default: break;
+        }
     }
+
+    // A mouse message to the form at a point of its client area's.
+    void ToForm(UINT Message, int32_t X, int32_t Y) {
+        Track(Message);
+        SendMessageW(Window.Handle(), Message, Held, At(X, Y));
+    }
+    // ... of the drawing area's.
+    void ToPaintBox(UINT Message, int32_t X, int32_t Y) { ToForm(Message, PaintBox.left + X, PaintBox.top + Y); }
     void ToPanel(TControl Panel, UINT Message, int32_t X, int32_t Y) {
-        SendMessageW(Handle(Panel), Message, 0, At(X, Y));
+        Track(Message);
+        SendMessageW(Handle(Panel), Message, Held, At(X, Y));
     }
 
     void Select(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
@@ -260,6 +278,31 @@ TEST_F(FormWindowTest, LeftPressOnTheDrawingAreaCapturesItsMovesAndRelease) {
     EXPECT_EQ(Form.Rect(), (TRect{50, 50, -20, 400}));
 }
 
+// The form holds the window system's capture while the router does. When
+// the system cancels modes, the drag on the drawing area ends with its
+// release at (-1, -1); when another window takes the capture, no release
+// follows and the form's moves go where they are again.
+TEST_F(FormWindowTest, TheDrawingAreasCaptureEndsWithTheWindowSystems) {
+    ToPaintBox(WM_LBUTTONDOWN, 50, 50);
+    ToPaintBox(WM_MOUSEMOVE, 80, 90);
+    SendMessageW(Window.Handle(), WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(Form.Dragging());
+    EXPECT_EQ(Form.Rect(), (TRect{50, 50, -1, -1}));
+    ToPaintBox(WM_LBUTTONUP, 80, 90);
+
+    ToPaintBox(WM_LBUTTONDOWN, 60, 60);
+    ASSERT_EQ(GetCapture(), Window.Handle());
+    SetCapture(Handle(TControl::TrackBar1));
+    const int White = Count(clWhite);
+    ToForm(WM_MOUSEMOVE, 2, 2);  // over the face, the button still held
+    EXPECT_TRUE(Form.Dragging());
+    EXPECT_EQ(Count(clWhite), White) << "a move over the face reached the drawing area";
+    ReleaseCapture();
+    ToPaintBox(WM_LBUTTONUP, 70, 70);
+    EXPECT_EQ(Form.Rect(), (TRect{60, 60, 70, 70})) << "the release over the area is an ordinary one";
+}
+
 TEST_F(FormWindowTest, RightAndMiddlePressesCaptureNothing) {
     for (auto [Down, Up] : {std::pair{WM_RBUTTONDOWN, WM_RBUTTONUP}, std::pair{WM_MBUTTONDOWN, WM_MBUTTONUP}}) {
         SCOPED_TRACE(Down);
@@ -270,8 +313,8 @@ TEST_F(FormWindowTest, RightAndMiddlePressesCaptureNothing) {
         EXPECT_EQ(GetCapture(), nullptr);
         EXPECT_TRUE(Form.Dragging());
         // Over the form's face, beside the drawing area: neither reaches it.
-        SendMessageW(Window.Handle(), WM_MOUSEMOVE, 0, At(2, 2));
-        SendMessageW(Window.Handle(), Up, 0, At(2, 2));
+        ToForm(WM_MOUSEMOVE, 2, 2);
+        ToForm(Up, 2, 2);
         EXPECT_TRUE(Form.Dragging());
         EXPECT_EQ(Count(clWhite), Area()) << "no rubber band: no move was reported";
         ToPaintBox(Up, 70, 80);
@@ -284,9 +327,9 @@ TEST_F(FormWindowTest, RightAndMiddlePressesCaptureNothing) {
 // the drawing area hears nothing until the release.
 TEST_F(FormWindowTest, LeftPressOnTheFaceKeepsTheDrawingAreaOutOfIt) {
     ToPaintBox(WM_RBUTTONDOWN, 50, 50);
-    SendMessageW(Window.Handle(), WM_RBUTTONUP, 0, At(2, 2));
+    ToForm(WM_RBUTTONUP, 2, 2);
     ASSERT_TRUE(Form.Dragging());
-    SendMessageW(Window.Handle(), WM_LBUTTONDOWN, 0, At(2, 2));
+    ToForm(WM_LBUTTONDOWN, 2, 2);
     EXPECT_EQ(GetCapture(), Window.Handle());
     ToPaintBox(WM_MOUSEMOVE, 100, 100);
     ToPaintBox(WM_LBUTTONUP, 100, 100);

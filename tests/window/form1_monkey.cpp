@@ -27,7 +27,7 @@
 
 #include "ControlName.h"
 #include "ErrorMessages.h"
-#include "ErrorReport.h"
+#include "FormEdge.h"
 #include "MouseRouter.h"
 #include "QtFakeHost.h"
 
@@ -54,15 +54,17 @@ std::string Str(const TRect& R) {
 // The window system around one window, with the error box: the fake host,
 // whose repaint paints at once, with checks of what the window hands it, and
 // the confinement asked for through the error report, as the front ends do.
-class TMonkeyHost final : public TQtFakeHost, public TErrorReportPlatform {
+class TMonkeyHost final : public TQtFakeHost, public TFormEdgePlatform {
 public:
     TMonkeyHost(const TLayout& Controls, TPoint At) : TQtFakeHost(Controls, At) {}
 
     TForm1* Form = nullptr;
     // The user's doings while the box is up, which the window does not see.
     std::function<void()> WhileBoxIsUp;
-    // The error report's ClipCursor, which keeps the confinement to restore.
+    // The edge's ClipCursor, which keeps the confinement to restore.
     std::function<void(const TRect*)> ClipThrough;
+    // The form's capture cancelled through the router.
+    std::function<void()> CancelRouter;
     // The buttons held as the window has seen them, and once the box has gone.
     std::function<bool(int)> HeldNow;
     std::function<TButtonAfterBox(int)> AfterBox;
@@ -83,8 +85,8 @@ public:
         Asking_ = false;
     }
 
-    // The error report's steps.
-    void CancelOtherCaptures() override {}
+    // The edge's steps.
+    void CancelCaptures() override { CancelRouter(); }
     void Confine(const TRect& R) override {
         if (!Asking_) {
             if (!LastClip) Violated("a drag to confine again, but no confinement was ever asked for");
@@ -94,7 +96,7 @@ public:
         Clip = R;
     }
     void FreeCursor() override { Clip.reset(); }
-    void ShowErrorBox(const std::string& Text) override {
+    void ShowErrorBox(const std::string&, const std::string& Text) override {
         ++Boxes;
         const std::string_view Shown(Text);
         if (!Shown.ends_with('.') || !IsErrorMessage(Shown.substr(0, Shown.size() - 1)))
@@ -179,6 +181,7 @@ public:
         Host_.PaintsAtOnce = &Form_;
         Host_.WhileBoxIsUp = [this] { WhileBoxIsUp(); };
         Host_.ClipThrough = [this](const TRect* R) { Report_.ClipCursor(R); };
+        Host_.CancelRouter = [this] { Report_.Guarded([this] { Router_.CancelCapture(); }); };
         // A release the box kept from the window ends the drag where the
         // pointer was let go; the hand may have roamed since.
         Host_.HeldNow = [this](int Button) { return (Held_ & Button) != 0; };
@@ -465,7 +468,7 @@ private:
     TForm1 Form_{Host_};
     TRoutedForm Routed_{Form_, std::nullopt};
     TMouseRouter<TRoutedForm> Router_{Routed_};
-    TErrorReport<TMouseRouter<TRoutedForm>> Report_{Router_, Form_, Host_};
+    TFormEdge Report_{Form_, Host_, Host_.Path, [](std::string_view Text) { return std::string(Text); }};
     const TBitmap* Buffer_ = nullptr;
     TPoint ClientSize_{};
     TRect LastRect_{0, 0, 1, 1};

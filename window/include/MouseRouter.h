@@ -1,9 +1,11 @@
 // Mouse routing into the window's handlers, with the capture rules of the
 // Windows original: a left-button press captures the mouse for the control
-// under it, the right and middle buttons capture nothing. Qt grabs every
-// button implicitly, so the Qt front end feeds all mouse events of the window
-// here in the form's client coordinates and this class alone decides which
-// handler sees them. No toolkit in sight, so it can be tested on its own.
+// under it, the right and middle buttons capture nothing. Each front end
+// feeds it mouse events in the form's client coordinates and this class alone
+// decides which handler sees them: Qt, which grabs every button implicitly,
+// all of the window's; Windows the form window's own, whose capture follows
+// this one (the panels are windows that take their own). No toolkit in
+// sight, so it can be tested on its own.
 #pragma once
 
 #include <array>
@@ -73,6 +75,9 @@ public:
         const std::optional<TControl> Target = Held ? CaptureControl(*Held) : ControlAt(P);
         if (Target) Up(*Target, P);
     }
+
+    // The capture taken away by another window, as Windows tells: no release follows.
+    void CaptureLost() { Capture_.reset(); }
 
     // The error report's first step: the drawing area, which has no window
     // of its own, gets a left release at (-1, -1) in its own pixels; a panel

@@ -1,0 +1,119 @@
+#include "FormEdge.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace rotate3d {
+
+namespace {
+
+int32_t Within(int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); }
+
+// V stopped in [Low, High), in pixels from Low; Low itself where that is empty.
+int32_t Stopped(int32_t V, int32_t Low, int32_t High) {
+    const int64_t Last = std::max<int64_t>(Low, int64_t{High} - 1);
+    return Within(std::clamp<int64_t>(V, Low, Last) - Low);
+}
+
+TPoint Negated(TPoint P) { return {-P.X, -P.Y}; }
+
+TRect Offset(const TRect& R, TPoint By) { return {R.Left + By.X, R.Top + By.Y, R.Right + By.X, R.Bottom + By.Y}; }
+
+}  // namespace
+
+TPoint ConfinedPoint(const TRect& Area, TPoint At) {
+    return {Stopped(At.X, Area.Left, Area.Right), Stopped(At.Y, Area.Top, Area.Bottom)};
+}
+
+TFormEdge::TFormEdge(TForm1& Form, TFormEdgePlatform& Platform, std::string_view ExecutablePath, TLowerCase LowerCase)
+    : Form_(Form), Platform_(Platform), Title_(ApplicationTitle(ExecutablePath, LowerCase)) {}
+
+void TFormEdge::Report(const char* Message) {
+    const bool WasCancelling = std::exchange(Cancelling_, true);
+    Guarded([this] { Platform_.CancelCaptures(); });
+    Cancelling_ = WasCancelling;
+    // A release whose own handler failed is no release the box kept.
+    const bool DragButtonHeld = DragButton_ && Platform_.ButtonHeld(*DragButton_);
+    // A pointer trapped in a panel could not reach OK.
+    Platform_.FreeCursor();
+
+    {
+        // Counted down however the box returns.
+        struct TOpenBox {
+            int& Depth;
+            explicit TOpenBox(int& D) : Depth(D) { ++Depth; }
+            ~TOpenBox() { --Depth; }
+            TOpenBox(const TOpenBox&) = delete;
+            TOpenBox& operator=(const TOpenBox&) = delete;
+        } Open(Depth_);
+        Platform_.ShowErrorBox(Title_, ErrorReportText(Message));
+    }
+    // A box answered while another is still up leaves the pointer free.
+    if (Depth_ > 0) return;
+    if (!Form_.Rotating()) return;
+    // The window never heard a release that came while the box was up:
+    // without this the drag would go on with no button held, confined,
+    // and every move over the panel would fail again.
+    if (DragButtonHeld && DragButton_) {
+        const TButtonAfterBox After = Platform_.ButtonAfterBox(*DragButton_);
+        if (!After.Held) {
+            EndPanelDrag(After.ReleasedAt);
+            return;
+        }
+    }
+    // The panel drag goes on after the error, and so does its confinement.
+    ConfineAgain();
+}
+
+void TFormEdge::PanelPressed(TControl Panel, int Button) {
+    DragPanel_ = Panel;
+    DragButton_ = Button;
+}
+
+void TFormEdge::ClipCursor(const TRect* Rect) {
+    if (Rect) {
+        LastClip_ = Offset(*Rect, Negated(Platform_.FormOrigin()));
+        Platform_.Confine(*Rect);
+    } else {
+        LastClip_.reset();
+        Platform_.FreeCursor();
+    }
+}
+
+bool TFormEdge::IsRestoreMove(bool IsMove, TPoint At) {
+    if (!RestoredAt_) return false;
+    if (IsMove && At == *RestoredAt_) return true;
+    RestoredAt_.reset();
+    return false;
+}
+
+void TFormEdge::FormDestroy() {
+    if (Destroyed_) return;
+    Destroyed_ = true;
+    Platform_.FreeCursor();
+    Form_.FormDestroy();
+}
+
+// The release the box kept from the window. The drag kept the pointer in the
+// panel, so it ends where the confined pointer would have stopped: at the
+// place of the release or, where the platform cannot tell, of the pointer
+// now, brought into the panel's client area.
+void TFormEdge::EndPanelDrag(std::optional<TPoint> At) {
+    // Should the release fail, it fails as one the window heard would:
+    // once, with the confinement back.
+    DragButton_.reset();
+    if (!At) At = Platform_.PointerPos();
+    Guarded([&] {
+        const TPoint P = At ? ConfinedPoint(Form_.ClientScreenRect(DragPanel_), *At) : Form_.RotateStart();
+        Form_.Panel1MouseUp(DragPanel_, P.X, P.Y);
+    });
+}
+
+// Where the drag last asked, relative to where the form is now.
+void TFormEdge::ConfineAgain() {
+    if (!LastClip_ || Destroyed_) return;
+    Platform_.Confine(Offset(*LastClip_, Platform_.FormOrigin()));
+    RestoredAt_ = Platform_.PointerPos();
+}
+
+}  // namespace rotate3d
