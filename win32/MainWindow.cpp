@@ -295,7 +295,8 @@ void TMainWindow::Paint() {
     const HDC Dc = BeginPaint(Handle_, &Paint);
     const RECT Area = Bounds(TControl::PaintBox1);
     RECT Common;
-    if (IntersectRect(&Common, &Paint.rcPaint, &Area)) {
+    // With no back buffer (it could not be made) there is nothing to copy.
+    if (Form_.Bitmap() && IntersectRect(&Common, &Paint.rcPaint, &Area)) {
         const int Saved = SaveDC(Dc);
         IntersectClipRect(Dc, Area.left, Area.top, Area.right, Area.bottom);
         SetViewportOrgEx(Dc, Area.left, Area.top, nullptr);

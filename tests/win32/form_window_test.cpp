@@ -402,6 +402,30 @@ TEST_F(FormWindowTest, RedrawPaintsTheDrawingAreaAtOnce) {
     ReleaseDC(Window.Handle(), Dc);
 }
 
+int AccessViolations = 0;
+
+LONG CALLBACK CountAccessViolation(EXCEPTION_POINTERS* Exception) {
+    if (Exception->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION) ++AccessViolations;
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Without a back buffer (one that could not be made) the drawing area is
+// left unpainted, and the window goes on. A fault in WM_PAINT would not end
+// the program: the system swallows it and the paint is abandoned half done,
+// so the faults are counted as they happen.
+TEST_F(FormWindowTest, PaintsNothingWhileThereIsNoBackBuffer) {
+    ShowWindow(Window.Handle(), SW_SHOW);
+    UpdateWindow(Window.Handle());
+    Form.FormDestroy();
+    ASSERT_EQ(Form.Bitmap(), nullptr);
+    AccessViolations = 0;
+    void* Watch = AddVectoredExceptionHandler(1, CountAccessViolation);
+    RedrawWindow(Window.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RemoveVectoredExceptionHandler(Watch);
+    EXPECT_EQ(AccessViolations, 0);
+    EXPECT_TRUE(Reports.empty());
+}
+
 }  // namespace
 
 namespace {
