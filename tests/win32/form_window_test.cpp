@@ -120,7 +120,7 @@ protected:
     }
     int Area() const { return Bitmap().Width() * Bitmap().Height(); }
 
-    RECT ClientScreenRect(HWND Control) const {
+    static RECT ClientScreenRect(HWND Control) {
         RECT R;
         GetClientRect(Control, &R);
         MapWindowPoints(Control, nullptr, reinterpret_cast<POINT*>(&R), 2);
@@ -178,7 +178,7 @@ TEST_F(FormWindowTest, StartsAtItsPlaceWithItsControlsAndAWhiteBackBuffer) {
 TEST_F(FormWindowTest, ClassIconIsTheProgramsOwn) {
     const HICON Own = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ROTATE3D));
     ASSERT_NE(Own, nullptr);
-    const auto ClassIcon = reinterpret_cast<HICON>(GetClassLongPtrW(Window.Handle(), GCLP_HICON));
+    auto* const ClassIcon = reinterpret_cast<HICON>(GetClassLongPtrW(Window.Handle(), GCLP_HICON));
     EXPECT_EQ(ClassIcon, Own);
     EXPECT_NE(ClassIcon, LoadIconW(nullptr, IDI_APPLICATION));
 
