@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BenchWindow.h"
+#include "QtCanvas.h"
 
 namespace {
 
@@ -26,8 +27,9 @@ BENCHMARK(BM_RotatedRedraw);
 // A turned rectangle seen from close by, one vertex a million pixels up: the
 // exact drawing of shapes far off the picture, fill and outline.
 void BM_FarPolygon(benchmark::State& State) {
-    TQtBitmap Bitmap(289, 289);
-    TCanvas& Canvas = Bitmap.Canvas();
+    QImage Image(289, 289, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    TQtCanvas Canvas(Image);
     Canvas.Brush = {clBlue, TBrushStyle::bsSolid};
     const TPointArray Points{{579, -459}, {397822, -955975}, {72, 198}, {131, 101}, {579, -459}};
     for (auto _ : State) Canvas.Polygon(Points);

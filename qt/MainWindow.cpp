@@ -1,6 +1,5 @@
 #include "MainWindow.h"
 
-#include <QAbstractNativeEventFilter>
 #include <utility>
 
 #include <QCloseEvent>
@@ -10,15 +9,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWindow>
 #include <QtMath>
 
 #include <cmath>
-#include <cstdlib>
-
-#include <xcb/xcb.h>
-#include <xcb/xinput.h>
 
 #include "BoxKeyboard.h"
 #include "PaintBox.h"
@@ -60,61 +56,6 @@ TBounds Device(const QRect& R, qreal Ratio) {
 TPoint DevicePoint(const QPointF& P, qreal Ratio) {
     return {static_cast<int32_t>(std::floor(P.x() * Ratio)), static_cast<int32_t>(std::floor(P.y() * Ratio))};
 }
-
-// The X server's numbers for the three buttons, 0 for any other.
-int XButtonOf(int Button) {
-    switch (Button) {
-        case Qt::LeftButton: return 1;
-        case Qt::MiddleButton: return 2;
-        case Qt::RightButton: return 3;
-        default: return 0;
-    }
-}
-
-xcb_connection_t* XConnection() {
-    const auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return X11 ? X11->connection() : nullptr;
-}
-
-// The button releases the X server sends while a modal box is up, whatever
-// window they are for: Qt drops those that are for a window the box blocks.
-class TReleaseWatch final : public QAbstractNativeEventFilter {
-public:
-    // Seen: where each button went up, in the server's pixels, which are the device's.
-    TReleaseWatch(xcb_connection_t* Connection, std::array<std::optional<TPoint>, 3>& Seen) : Seen_(Seen) {
-        const xcb_query_extension_reply_t* Input = xcb_get_extension_data(Connection, &xcb_input_id);
-        if (Input && Input->present) InputOpcode_ = Input->major_opcode;
-        qApp->installNativeEventFilter(this);
-    }
-    ~TReleaseWatch() override { qApp->removeNativeEventFilter(this); }
-
-    bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
-        if (Type != "xcb_generic_event_t") return false;
-        const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
-        const uint8_t Kind = Event->response_type & 0x7F;
-        if (Kind == XCB_BUTTON_RELEASE) {
-            const auto* R = reinterpret_cast<const xcb_button_release_event_t*>(Event);
-            Note(R->detail, R->root_x, R->root_y);
-        } else if (Kind == XCB_GE_GENERIC && InputOpcode_) {
-            const auto* G = reinterpret_cast<const xcb_ge_generic_event_t*>(Event);
-            if (G->extension == *InputOpcode_ && G->event_type == XCB_INPUT_BUTTON_RELEASE) {
-                const auto* R = reinterpret_cast<const xcb_input_button_release_event_t*>(Event);
-                Note(R->detail, R->root_x / 65536.0, R->root_y / 65536.0);  // 16.16 fixed point
-            }
-        }
-        return false;
-    }
-
-private:
-    // The first release ends the drag; a later one is a click, on OK perhaps.
-    void Note(uint32_t Button, double X, double Y) {
-        if (Button < 1 || Button > Seen_.size() || Seen_[Button - 1]) return;
-        Seen_[Button - 1] = TPoint{static_cast<int32_t>(std::floor(X)), static_cast<int32_t>(std::floor(Y))};
-    }
-
-    std::array<std::optional<TPoint>, 3>& Seen_;
-    std::optional<uint8_t> InputOpcode_;
-};
 
 }  // namespace
 
@@ -202,15 +143,25 @@ TPoint TMainWindow::ClientOrigin(TControl Control) const {
 
 void TMainWindow::RepaintPaintBox() {
     const QRect Changed = std::exchange(BackBuffer_.Changed, QRect());
-    if (BackBuffer_.Image)
-        PaintBox_->Present(*BackBuffer_.Image, Changed);
-    else
+    if (!BackBuffer_.Image) {
         PaintBox_->repaint();
+    } else if (!PaintBox_->SendsStraight(*BackBuffer_.Image)) {
+        PaintBox_->RepaintPart(Changed);
+    } else {
+        // PaintBox1Paint runs here as well; its BitBlt sends what changed.
+        Sending_ = Changed;
+        const auto Sent = qScopeGuard([this] { Sending_.reset(); });
+        Form_.PaintBox1Paint();
+    }
 }
 
 void TMainWindow::BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) {
-    if (!Painter_) return;
     const QImage& Image = static_cast<const TTrackedBitmap&>(Source).Image();
+    if (Sending_) {
+        PaintBox_->Send(Image, *Sending_ & QRect(0, 0, Width, Height));
+        return;
+    }
+    if (!Painter_) return;
     // Pixel for pixel of the device, however Qt scales its own.
     Painter_->drawImage(QRectF(0, 0, Width / Ratio_, Height / Ratio_), Image, QRectF(0, 0, Width, Height));
 }
@@ -227,11 +178,16 @@ void TMainWindow::PaintPaintBox(QPainter& Painter) {
     Painter_ = nullptr;
 }
 
-void TMainWindow::RouteMouse(const QMouseEvent& Event) {
+bool TMainWindow::RouteMouse(const QMouseEvent& Event) {
     const TPoint Global = DevicePoint(Event.globalPosition(), Ratio_);
     const bool Move = Event.type() == QEvent::MouseMove;
-    if (Move && Reported_ && Reported_->Time == Event.timestamp() && Reported_->At == Global) return;
     const TPoint At = DevicePoint(mapFromGlobal(Event.globalPosition()), Ratio_);
+    // Presses and releases on the drawing area and the panels, and every event
+    // under their capture, are the handlers' alone. The slider's and the
+    // face's go on to Qt, and so do moves with no capture: Qt keeps the
+    // slider's hover from them.
+    const bool Taken = Router_.PressTarget(At) && (!Move || Router_.Capture());
+    if (Move && Reported_ && Reported_->Time == Event.timestamp() && Reported_->At == Global) return Taken;
     Routing_ = TEventStamp{Event.timestamp(), Global};
     Edge_.MouseEvent(Move, Global, [&] {
         switch (Event.type()) {
@@ -250,19 +206,22 @@ void TMainWindow::RouteMouse(const QMouseEvent& Event) {
         }
     });
     Routing_.reset();
+    return Taken;
 }
 
 // Watching the top-level QWindow sees every mouse event of the window before
 // Qt picks a widget for it. Qt's own choice follows its implicit grab of every
 // button, and it drops the moves and the release of a button held across a
-// modal box; neither is what the handlers should hear. The slider then still
-// gets its events from Qt as usual; the other widgets ignore theirs.
+// modal box; neither is what the handlers should hear. What the router took
+// goes no further; the slider gets its own events from Qt as usual.
 bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == WatchedWindows_[0] || Watched == WatchedWindows_[1]) {
         switch (Event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
-            case QEvent::MouseMove: RouteMouse(*static_cast<QMouseEvent*>(Event)); break;
+            case QEvent::MouseMove:
+                if (RouteMouse(*static_cast<QMouseEvent*>(Event))) return true;
+                break;
             default:  // a double click comes as a press first, routed already
                 break;
         }
@@ -346,10 +305,9 @@ void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text
                     this);
     KeepKeyboardWithBox(Box, *this);
     Reported_ = Routing_;
-    ReleasedDuringBox_ = {};
-    std::optional<TReleaseWatch> Watch;
-    if (xcb_connection_t* X = XConnection()) Watch.emplace(X, ReleasedDuringBox_);
+    if (ButtonWatch_) ButtonWatch_->Begin();
     Box.exec();
+    if (ButtonWatch_) ButtonWatch_->End();
 }
 
 TPoint TMainWindow::FormOrigin() const { return DevicePoint(mapToGlobal(QPointF(0, 0)), Ratio_); }
@@ -359,17 +317,10 @@ std::optional<TPoint> TMainWindow::PointerPos() const { return DevicePoint(QCurs
 // As of the events handled so far: the box has not yet taken any.
 bool TMainWindow::ButtonHeld(int Button) const { return (QGuiApplication::mouseButtons() & Button) != 0; }
 
-// The X server knows the buttons held now; elsewhere Qt's own count of the
-// events it was handed, blocked ones among them, is all there is.
+// The X server knows what became of a button behind the box; elsewhere Qt's
+// own count of the events it was handed, blocked ones among them, is all there is.
 TButtonAfterBox TMainWindow::ButtonAfterBox(int Button) const {
-    const int XButton = XButtonOf(Button);
-    xcb_connection_t* X = XConnection();
-    if (!X || !XButton || !windowHandle()) return {(QGuiApplication::mouseButtons() & Button) != 0, std::nullopt};
-    xcb_query_pointer_reply_t* Pointer = xcb_query_pointer_reply(
-        X, xcb_query_pointer(X, static_cast<xcb_window_t>(windowHandle()->winId())), nullptr);
-    const bool Held = !Pointer || (Pointer->mask & (XCB_BUTTON_MASK_1 << (XButton - 1)));
-    std::free(Pointer);
-    return {Held, Held ? std::nullopt : ReleasedDuringBox_[static_cast<size_t>(XButton - 1)]};
+    return ButtonWatch_ ? ButtonWatch_->After(Button) : TButtonAfterBox{ButtonHeld(Button), std::nullopt};
 }
 
 }  // namespace rotate3d

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "ButtonWatch.h"
 #include "CursorClip.h"
 #include "Form1.h"
 #include "FormEdge.h"
@@ -85,7 +86,8 @@ private:
     bool ButtonHeld(int Button) const override;
     TButtonAfterBox ButtonAfterBox(int Button) const override;
     void PaintPaintBox(QPainter& Painter);
-    void RouteMouse(const QMouseEvent& Event);
+    // Whether the event was for the handlers, and so for no widget.
+    bool RouteMouse(const QMouseEvent& Event);
     void FitOuterSize();
     QSize FittedSize(QSize Left) const;
     void WatchWindow();
@@ -111,16 +113,17 @@ private:
     // report: Qt may hand a failed move to the window again once the box has
     // gone, and turning on it would only raise the same error again.
     std::optional<TEventStamp> Routing_, Reported_;
-    // Where the X server saw each button first go up while the last box was
-    // up, in device pixels on the screen; the window never hears those releases.
-    std::array<std::optional<TPoint>, 3> ReleasedDuringBox_;
+    std::unique_ptr<TButtonWatch> ButtonWatch_ = MakeX11ButtonWatch(*this);
     bool OuterSizeFitted_ = false;
 
     TPaintBox* PaintBox_ = nullptr;
     TPanel* Panel1_ = nullptr;
     TPanel* Panel2_ = nullptr;
     TTrackBar* TrackBar_ = nullptr;
-    QPainter* Painter_ = nullptr;  // during PaintBox1Paint only
+    QPainter* Painter_ = nullptr;  // during PaintBox1Paint from Qt's repaint only
+    // During PaintBox1Paint from RepaintPaintBox where the back buffer goes
+    // straight to the screen: the part of it that changed, in device pixels.
+    std::optional<QRect> Sending_;
     // Whose mouse events feed the router: the window's, and the drawing area's
     // where it has a window of its own (X11).
     std::array<QPointer<QWindow>, 2> WatchedWindows_;

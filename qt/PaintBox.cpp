@@ -130,7 +130,7 @@ std::unique_ptr<TPaintBox::TShmOutput> TPaintBox::OpenShm() {
     return Output;
 }
 
-void TPaintBox::Present(const QImage& Image, const QRect& Changed) {
+bool TPaintBox::SendsStraight(const QImage& Image) {
     // Only the buffer made here, and only at the size the server reads it in.
     const bool Shared = ShmBits_ && Image.constBits() == ShmBits_ && Image.size() == size() &&
                         devicePixelRatio() == 1 && isVisible();
@@ -138,21 +138,25 @@ void TPaintBox::Present(const QImage& Image, const QRect& Changed) {
         ShmTried_ = true;
         Shm_ = OpenShm();
     }
-    if (!Shared || !Shm_) {
-        // In Qt's pixels, which are larger than the device's where Qt scales.
-        const qreal Ratio = devicePixelRatio();
-        repaint(QRectF(QPointF(Changed.topLeft()) / Ratio, QSizeF(Changed.size()) / Ratio).toAlignedRect() & rect());
-        return;
-    }
-    const QRect Area = Changed & rect();
-    if (Area.isEmpty()) return;
+    return Shared && Shm_;
+}
+
+void TPaintBox::Send(const QImage& Image, const QRect& Area) {
+    const QRect Part = Area & rect();
+    if (!Shm_ || Image.constBits() != ShmBits_ || Part.isEmpty()) return;
     // Within the drawing area, so every coordinate fits 16 bits.
-    const auto X = static_cast<int16_t>(Area.left()), Y = static_cast<int16_t>(Area.top());
-    xcb_shm_put_image(Shm_->C, Shm_->Window, Shm_->Gc, Image.width(), Image.height(), X, Y, Area.width(), Area.height(),
+    const auto X = static_cast<int16_t>(Part.left()), Y = static_cast<int16_t>(Part.top());
+    xcb_shm_put_image(Shm_->C, Shm_->Window, Shm_->Gc, Image.width(), Image.height(), X, Y, Part.width(), Part.height(),
                       X, Y, 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, Shm_->Segment, 0);
     xcb_flush(Shm_->C);
     // The frame is on its way; the buffer is drawn on again once the server has read it.
     std::free(xcb_get_input_focus_reply(Shm_->C, xcb_get_input_focus(Shm_->C), nullptr));
+}
+
+void TPaintBox::RepaintPart(const QRect& Changed) {
+    // In Qt's pixels, which are larger than the device's where Qt scales.
+    const qreal Ratio = devicePixelRatio();
+    repaint(QRectF(QPointF(Changed.topLeft()) / Ratio, QSizeF(Changed.size()) / Ratio).toAlignedRect() & rect());
 }
 
 }  // namespace rotate3d

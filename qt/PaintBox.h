@@ -18,11 +18,13 @@ public:
     // A back buffer of Width x Height in Format_RGB32, its pixels not yet set:
     // on X11 in memory the server can share.
     QImage NewBackBuffer(int Width, int Height);
-    // Brings the part Changed of the screen up to date with Image, the back
-    // buffer that OnPaint draws: a buffer made by NewBackBuffer on X11
-    // straight into the area's own window by MIT-SHM, elsewhere by repainting
-    // that part through Qt.
-    void Present(const QImage& Image, const QRect& Changed);
+    // Whether Image, a buffer made by NewBackBuffer, goes straight into the
+    // area's own window by MIT-SHM (on X11), rather than through Qt's repaint.
+    bool SendsStraight(const QImage& Image);
+    // Where SendsStraight(Image): puts the part Area of Image on the screen at once.
+    void Send(const QImage& Image, const QRect& Area);
+    // Elsewhere: repaints the part Changed, in device pixels, through Qt.
+    void RepaintPart(const QRect& Changed);
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

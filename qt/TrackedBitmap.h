@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "QtBitmap.h"
+#include "QtCanvas.h"
 
 namespace rotate3d {
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The style checks of the test command: clang-format (.clang-format) over the
-# tracked sources, then clang-tidy (.clang-tidy) over the native trees'
-# sources through their compile databases, in parallel. Either one failing
-# fails the run, naming the file and line.
+# tracked sources, then clang-tidy (.clang-tidy) over the sources of the
+# native trees and of the Windows one through their compile databases, in
+# parallel. Either one failing fails the run, naming the file and line.
 #
 #   scripts/lint.sh           check both
 #   scripts/lint.sh --fix     reformat the tracked sources in place, then check tidy
@@ -37,22 +37,40 @@ else
 fi
 [ "$mode" = format ] && exit "$status"
 
-# The native trees' compile databases (the program, its tests and benchmarks;
-# the fuzzer), which configuring writes.
+# The trees' compile databases, which configuring writes: the native ones (the
+# program, its tests and benchmarks; the fuzzer) for every source they build,
+# the Windows one for the sources only it builds.
 log=$(mktemp)
 errors=$(mktemp)
 trap 'rm -f "$log" "$errors"' EXIT
-for tree in release fuzz; do
+for tree in release fuzz win32; do
   cmake --preset "$tree" >/dev/null
   # The headers made at build time, which some sources include.
   [ "$tree" = release ] && cmake --build --preset release --target rotate3d_generated_headers >/dev/null
   db=build/$tree
-  echo "lint: clang-tidy over the $(grep -c '"file"' "$db/compile_commands.json") files of $db in $jobs jobs"
   # The database holds GCC's warning options, some of which clang does not know.
+  args=(-extra-arg=-Wno-unknown-warning-option)
+  files="^$PWD/(?!build/)"
+  if [ "$tree" = win32 ]; then
+    # Clang reads mingw-w64's headers as the cross compiler does: its target,
+    # and the compiler's own search path less GCC's builtin headers, which
+    # clang has its own of.
+    cxx=$(sed -n 's/^ *"command": "\([^ ]*g++[^ ]*\) .*/\1/p' "$db/compile_commands.json" | head -n 1)
+    mapfile -t dirs < <("$cxx" -x c++ -std=c++20 -E -v - </dev/null 2>&1 |
+      sed -n '/^#include <...> search starts here:/,/^End of search list/p' | sed -n 's/^ //p' |
+      grep -vE '/gcc/[^/]+/[^/]+/include(-fixed)?$' || true)
+    if [ "${#dirs[@]}" = 0 ]; then
+      echo "lint: no include directories from the Windows compiler '$cxx' (scripts/deps.sh installs mingw-w64)" >&2
+      exit 1
+    fi
+    args+=(-extra-arg=--target=i686-w64-mingw32)
+    for dir in "${dirs[@]}"; do args+=("-extra-arg=-isystem$dir"); done
+    files="^$PWD/(win32|tests/win32)/"
+  fi
+  echo "lint: clang-tidy over the $(grep -c '"file"' "$db/compile_commands.json") files of $db in $jobs jobs"
   # The findings come on stdout, the tools' chatter on stderr; kept apart and
   # unbuffered, so that no line is cut by the other.
-  if ! PYTHONUNBUFFERED=1 "$tidy" -p "$db" -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option "^$PWD/(?!build/)" \
-      >"$log" 2>"$errors"; then
+  if ! PYTHONUNBUFFERED=1 "$tidy" -p "$db" -j "$jobs" -quiet "${args[@]}" "$files" >"$log" 2>"$errors"; then
     # Each finding once, as file:line:column: message [check]. clang-tidy
     # colours its output wherever it goes.
     sed -i 's/\x1b\[[0-9;]*m//g' "$log" "$errors"

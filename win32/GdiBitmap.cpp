@@ -24,34 +24,41 @@ std::vector<POINT> ToPoints(const TPointArray& Points) {
 
 }  // namespace
 
+namespace {
+
+HPEN BlackPen() {
+    const HPEN Pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    if (!Pen) throw std::bad_alloc();
+    return Pen;
+}
+
+}  // namespace
+
 TGdiCanvas::TGdiCanvas(HDC Dc, int32_t Width, int32_t Height)
-    : Dc_(Dc), Width_(Width), Height_(Height), Pen_(CreatePen(PS_SOLID, 1, RGB(0, 0, 0))) {
-    OldPen_ = SelectObject(Dc_, Pen_);
-    OldBrush_ = SelectObject(Dc_, GetStockObject(WHITE_BRUSH));
+    : Dc_(Dc),
+      Width_(Width),
+      Height_(Height),
+      Pen_(BlackPen()),
+      PenSelected_(Dc, Pen_.get()),
+      BrushSelected_(Dc, GetStockObject(WHITE_BRUSH)) {
     SetROP2(Dc_, R2_COPYPEN);
     // A hatched brush paints its lines only; what lies between stays.
     SetBkMode(Dc_, TRANSPARENT);
     SetPolyFillMode(Dc_, ALTERNATE);
 }
 
-TGdiCanvas::~TGdiCanvas() {
-    SelectObject(Dc_, OldBrush_);
-    SelectObject(Dc_, OldPen_);
-    if (GdiBrush_) DeleteObject(GdiBrush_);
-    DeleteObject(Pen_);
-}
+TGdiCanvas::~TGdiCanvas() = default;
 
 HBRUSH TGdiCanvas::CurrentBrush() {
-    if (GdiBrush_ && Brush.Color == MadeFor_.Color && Brush.Style == MadeFor_.Style) return GdiBrush_;
-    const HBRUSH Made = Brush.Style == TBrushStyle::bsDiagCross
-                            ? CreateHatchBrush(HS_DIAGCROSS, ToColorRef(Brush.Color))
-                            : CreateSolidBrush(ToColorRef(Brush.Color));
+    if (GdiBrush_ && Brush.Color == MadeFor_.Color && Brush.Style == MadeFor_.Style) return GdiBrush_.get();
+    TOwnedObject<HBRUSH> Made(Brush.Style == TBrushStyle::bsDiagCross
+                                  ? CreateHatchBrush(HS_DIAGCROSS, ToColorRef(Brush.Color))
+                                  : CreateSolidBrush(ToColorRef(Brush.Color)));
     if (!Made) throw std::bad_alloc();
-    SelectObject(Dc_, Made);
-    if (GdiBrush_) DeleteObject(GdiBrush_);
-    GdiBrush_ = Made;
+    SelectObject(Dc_, Made.get());
+    GdiBrush_ = std::move(Made);
     MadeFor_ = Brush;
-    return GdiBrush_;
+    return GdiBrush_.get();
 }
 
 void TGdiCanvas::FillRect(const TRect& R) {
@@ -98,25 +105,20 @@ TGdiBitmap::TGdiBitmap(int32_t Width, int32_t Height) : Width_(Width), Height_(H
     Info.bmiHeader.biPlanes = 1;
     Info.bmiHeader.biBitCount = 24;
     Info.bmiHeader.biCompression = BI_RGB;
+    Dc_.reset(CreateCompatibleDC(nullptr));
+    if (!Dc_) throw std::bad_alloc();
     void* Bits = nullptr;
-    Dc_ = CreateCompatibleDC(nullptr);
-    if (Dc_) Bitmap_ = CreateDIBSection(Dc_, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-    if (!Bitmap_) {
-        if (Dc_) DeleteDC(Dc_);
-        throw std::bad_alloc();
-    }
+    Bitmap_.reset(CreateDIBSection(Dc_.get(), &Info, DIB_RGB_COLORS, &Bits, nullptr, 0));
+    if (!Bitmap_) throw std::bad_alloc();
     Bits_ = static_cast<uint8_t*>(Bits);
     std::memset(Bits_, 0xFF, Stride(Width) * static_cast<size_t>(Height));
-    OldBitmap_ = SelectObject(Dc_, Bitmap_);
-    Canvas_ = std::make_unique<TGdiCanvas>(Dc_, Width, Height);
+    BitmapSelected_ = std::make_unique<TSelection>(Dc_.get(), Bitmap_.get());
+    Canvas_ = std::make_unique<TGdiCanvas>(Dc_.get(), Width, Height);
 }
 
-TGdiBitmap::~TGdiBitmap() {
-    Canvas_.reset();  // gives the DC its own pen and brush back first
-    SelectObject(Dc_, OldBitmap_);
-    DeleteObject(Bitmap_);
-    DeleteDC(Dc_);
-}
+// The canvas gives the DC its own pen and brush back, then the bitmap goes
+// out of it, is freed, and the DC last.
+TGdiBitmap::~TGdiBitmap() = default;
 
 TColor TGdiBitmap::Pixel(int32_t X, int32_t Y) const {
     GdiFlush();

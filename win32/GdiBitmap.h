@@ -5,13 +5,39 @@
 #include <windows.h>
 
 #include <memory>
+#include <type_traits>
 
 #include "Canvas.h"
 
 namespace rotate3d {
 
+// GDI handles freed with the object that owns them.
+struct TDeleteDc {
+    void operator()(HDC Dc) const { DeleteDC(Dc); }
+};
+struct TDeleteObject {
+    void operator()(HGDIOBJ Object) const { DeleteObject(Object); }
+};
+using TOwnedDc = std::unique_ptr<std::remove_pointer_t<HDC>, TDeleteDc>;
+template <class THandle>
+using TOwnedObject = std::unique_ptr<std::remove_pointer_t<THandle>, TDeleteObject>;
+
+// Object selected into Dc for its own lifetime; what it replaced goes back after.
+class TSelection {
+public:
+    TSelection(HDC Dc, HGDIOBJ Object) : Dc_(Dc), Old_(SelectObject(Dc, Object)) {}
+    ~TSelection() { SelectObject(Dc_, Old_); }
+    TSelection(const TSelection&) = delete;
+    TSelection& operator=(const TSelection&) = delete;
+
+private:
+    HDC Dc_;
+    HGDIOBJ Old_;
+};
+
 class TGdiCanvas final : public TCanvas {
 public:
+    // Throws when GDI has no room for its pen.
     TGdiCanvas(HDC Dc, int32_t Width, int32_t Height);
     ~TGdiCanvas() override;
     TGdiCanvas(const TGdiCanvas&) = delete;
@@ -30,10 +56,11 @@ private:
     HDC Dc_;
     int32_t Width_;
     int32_t Height_;
-    HPEN Pen_;
-    HGDIOBJ OldPen_;
-    HGDIOBJ OldBrush_;
-    HBRUSH GdiBrush_ = nullptr;
+    TOwnedObject<HPEN> Pen_;
+    // Selected for the canvas's life; the brushes it makes are freed only after.
+    TOwnedObject<HBRUSH> GdiBrush_;
+    TSelection PenSelected_;
+    TSelection BrushSelected_;
     TBrush MadeFor_{};
 };
 
@@ -50,8 +77,8 @@ public:
     TCanvas& Canvas() override { return *Canvas_; }
 
     // For BitBlt out of it.
-    HDC Dc() const { return Dc_; }
-    HBITMAP Handle() const { return Bitmap_; }
+    HDC Dc() const { return Dc_.get(); }
+    HBITMAP Handle() const { return Bitmap_.get(); }
 
     // The pixel at (X, Y) as stored (blue, green, red in memory); GDI's
     // drawing is flushed first.
@@ -60,10 +87,12 @@ public:
 private:
     int32_t Width_;
     int32_t Height_;
-    HDC Dc_ = nullptr;
-    HBITMAP Bitmap_ = nullptr;
-    HGDIOBJ OldBitmap_ = nullptr;
-    uint8_t* Bits_ = nullptr;
+    // In the order they are taken, so they are given back the other way round
+    // on every path, a throw from the constructor too.
+    TOwnedDc Dc_;
+    uint8_t* Bits_ = nullptr;  // the DIB section's, made with Bitmap_
+    TOwnedObject<HBITMAP> Bitmap_;
+    std::unique_ptr<TSelection> BitmapSelected_;
     std::unique_ptr<TGdiCanvas> Canvas_;
 };
 

@@ -75,7 +75,8 @@ void TPaintBox::EraseAround(HDC Dc) const {
 
 void TPaintBox::Paint(HDC Dc, const RECT& Dirty) {
     RECT Common;
-    if (!IntersectRect(&Common, &Dirty, &Bounds_)) return;
+    // With no back buffer (it could not be made) there is nothing to copy.
+    if (!Handlers_.Bitmap() || !IntersectRect(&Common, &Dirty, &Bounds_)) return;
     const int Saved = SaveDC(Dc);
     IntersectClipRect(Dc, Bounds_.left, Bounds_.top, Bounds_.right, Bounds_.bottom);
     SetViewportOrgEx(Dc, Bounds_.left, Bounds_.top, nullptr);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "QtBitmap.h"
 #include "TrackedBitmap.h"
 
 using namespace rotate3d;
@@ -83,17 +82,19 @@ TEST(TrackedBitmap, ScreenUpdatedWhereItChangedShowsTheBufferAfterEveryFrame) {
     };
     TBackBufferChanges Changes;
     TTrackedBitmap Tracked(QImage(Size, Size, QImage::Format_RGB32), Changes);
-    TQtBitmap Plain(Size, Size);
+    QImage PlainImage(Size, Size, QImage::Format_RGB32);
+    PlainImage.fill(Qt::white);
+    TQtCanvas Plain(PlainImage);
     ASSERT_EQ(Changes.Image, &Tracked.Image());
     QImage Screen(Size, Size, QImage::Format_RGB32);
     Screen.fill(Qt::red);
     for (const TFrame& F : Frames) {
         F.Draw(Tracked.Canvas());
-        F.Draw(Plain.Canvas());
+        F.Draw(Plain);
         const QRect Changed = std::exchange(Changes.Changed, QRect());
         for (int Y = Changed.top(); Y <= Changed.bottom(); ++Y)
             for (int X = Changed.left(); X <= Changed.right(); ++X) Screen.setPixel(X, Y, Tracked.Image().pixel(X, Y));
-        EXPECT_EQ(Tracked.Image(), Plain.Image()) << F.Name;
+        EXPECT_EQ(Tracked.Image(), PlainImage) << F.Name;
         EXPECT_EQ(Screen, Tracked.Image()) << F.Name;
         EXPECT_LE(Changed.width() * Changed.height(), Size * Size) << F.Name;
     }

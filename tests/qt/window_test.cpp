@@ -593,6 +593,43 @@ TEST_F(WindowTest, ADoubleClickPressesTwice) {
     EXPECT_EQ(Form().Rect(), (TRect{40, 40, 40, 40}));
 }
 
+// Counts the mouse presses, moves and releases Qt hands a widget.
+class TMouseEventCount final : public QObject {
+public:
+    explicit TMouseEventCount(QWidget* Widget) { Widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        const QEvent::Type T = Event->type();
+        Count += T == QEvent::MouseButtonPress || T == QEvent::MouseButtonRelease || T == QEvent::MouseMove;
+        return false;
+    }
+};
+
+// The handlers hear the drawing area's and the panels' events from the
+// router; Qt hands none of them to a widget besides. The slider still hears
+// its own from Qt.
+TEST_F(WindowTest, WhatTheRouterTakesReachesNoWidget) {
+    TMouseEventCount PaintBox(Window->Control(TControl::PaintBox1)), Panel1(Window->Control(TControl::Panel1)),
+        Panel2(Window->Control(TControl::Panel2)), Face(Window.get()), Slider(Window->TrackBar());
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(120, 100));
+    Drag(Qt::LeftButton, OnPanel1(60, 60), OnPanel2(60, 60));
+    Press(Qt::RightButton, OnPanel2(10, 10));
+    Release(Qt::RightButton, OnPanel2(10, 10));
+    EXPECT_EQ(Form().Rect(), (TRect{20, 30, 120, 100}));
+    EXPECT_NE(Form().AngleY(), 0);
+    for (const auto& [Name, Seen] : {std::pair{"the drawing area", &PaintBox}, std::pair{"Panel1", &Panel1},
+                                     std::pair{"Panel2", &Panel2}, std::pair{"the face", &Face}})
+        EXPECT_EQ(Seen->Count, 0) << Name;
+    EXPECT_EQ(Slider.Count, 0);
+
+    const QPoint OnSlider = Window->TrackBar()->geometry().topLeft() + QPoint(60, 16);
+    Press(Qt::LeftButton, OnSlider);
+    Release(Qt::LeftButton, OnSlider);
+    EXPECT_EQ(Slider.Count, 2);
+}
+
 // ---- The error report ---------------------------------------------------------
 
 class ErrorReportTest : public WindowTest {

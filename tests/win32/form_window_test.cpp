@@ -140,7 +140,7 @@ protected:
     }
     int Area() const { return Bitmap().Width() * Bitmap().Height(); }
 
-    RECT ClientScreenRect(HWND Control) const {
+    static RECT ClientScreenRect(HWND Control) {
         RECT R;
         GetClientRect(Control, &R);
         MapWindowPoints(Control, nullptr, reinterpret_cast<POINT*>(&R), 2);
@@ -198,7 +198,7 @@ TEST_F(FormWindowTest, StartsAtItsPlaceWithItsControlsAndAWhiteBackBuffer) {
 TEST_F(FormWindowTest, ClassIconIsTheProgramsOwn) {
     const HICON Own = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ROTATE3D));
     ASSERT_NE(Own, nullptr);
-    const auto ClassIcon = reinterpret_cast<HICON>(GetClassLongPtrW(Window.Handle(), GCLP_HICON));
+    auto* const ClassIcon = reinterpret_cast<HICON>(GetClassLongPtrW(Window.Handle(), GCLP_HICON));
     EXPECT_EQ(ClassIcon, Own);
     EXPECT_NE(ClassIcon, LoadIconW(nullptr, IDI_APPLICATION));
 
@@ -445,6 +445,30 @@ TEST_F(FormWindowTest, RedrawPaintsTheDrawingAreaAtOnce) {
     Slide(-500);
     EXPECT_EQ(GetPixel(Dc, PaintBox.left + 40, PaintBox.top + 40), RGB(0, 0, 255));
     ReleaseDC(Window.Handle(), Dc);
+}
+
+int AccessViolations = 0;
+
+LONG CALLBACK CountAccessViolation(EXCEPTION_POINTERS* Exception) {
+    if (Exception->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION) ++AccessViolations;
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Without a back buffer (one that could not be made) the drawing area is
+// left unpainted, and the window goes on. A fault in WM_PAINT would not end
+// the program: the system swallows it and the paint is abandoned half done,
+// so the faults are counted as they happen.
+TEST_F(FormWindowTest, PaintsNothingWhileThereIsNoBackBuffer) {
+    ShowWindow(Window.Handle(), SW_SHOW);
+    UpdateWindow(Window.Handle());
+    Form.FormDestroy();
+    ASSERT_EQ(Form.Bitmap(), nullptr);
+    AccessViolations = 0;
+    void* Watch = AddVectoredExceptionHandler(1, CountAccessViolation);
+    RedrawWindow(Window.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RemoveVectoredExceptionHandler(Watch);
+    EXPECT_EQ(AccessViolations, 0);
+    EXPECT_TRUE(Reports.empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <new>
 #include <string>
 
 #include "GdiBitmap.h"
@@ -267,6 +268,27 @@ TEST_F(GdiCanvasTest, PolylineDrawsWithThePenUpToItsLastPoint) {
               ".####..\n"
               ".......\n"
               ".......\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A buffer GDI has no room for (30 GB here) is an error, and what was taken
+// for it goes back: more failures than a process may hold GDI objects still
+// leave room for the next buffer.
+TEST(GdiBitmapCreation, FailsWithBadAllocAndGivesBackWhatItTook) {
+    int Thrown = 0;
+    for (int I = 0; I < 20000; ++I) {
+        try {
+            const TGdiBitmap Huge(100000, 100000);
+        } catch (const std::bad_alloc&) {
+            ++Thrown;
+        }
+    }
+    EXPECT_EQ(Thrown, 20000);
+    const TGdiBitmap Next(Size, Size);
+    EXPECT_EQ(Next.Pixel(Size - 1, Size - 1), clWhite);
 }
 
 }  // namespace

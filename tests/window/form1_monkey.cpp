@@ -428,7 +428,7 @@ private:
             if (A < -359 || A > 359) Violated("a stored angle is " + std::to_string(A));
 
         const TBounds Area = BoundsOf(TControl::PaintBox1, Layout_);
-        const auto* Bitmap = static_cast<const TQtBitmap*>(Form_.Bitmap());
+        const auto* Bitmap = static_cast<const TTrackedBitmap*>(Form_.Bitmap());
         if (Bitmap != Buffer_) Violated("the back buffer was replaced");
         if (Bitmap->Width() != Area.Width || Bitmap->Height() != Area.Height ||
             Bitmap->Image().size() != QSize(Area.Width, Area.Height))

@@ -18,7 +18,7 @@ protected:
     Form1Test() { Form.FormCreate(); }
     ~Form1Test() override { Form.FormDestroy(); }
 
-    const QImage& Image() const { return static_cast<const TQtBitmap*>(Form.Bitmap())->Image(); }
+    const QImage& Image() const { return static_cast<const TTrackedBitmap*>(Form.Bitmap())->Image(); }
     QRgb Pixel(int X, int Y) const { return Image().pixel(X, Y) & 0xFFFFFF; }
 
     // Counts the pixels of the buffer in Colour within [L, R) x [T, B).

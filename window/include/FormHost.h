@@ -27,7 +27,8 @@ public:
     // Paints the drawing area at once (running PaintBox1Paint) before returning.
     virtual void RepaintPaintBox() = 0;
     // During PaintBox1Paint: copies the top-left Width x Height of Source onto
-    // the drawing area at (0, 0).
+    // the drawing area at (0, 0). A host that knows which part of Source
+    // changed since its last copy may copy only that part.
     virtual void BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) = 0;
 
     virtual int32_t TrackBarPosition() const = 0;

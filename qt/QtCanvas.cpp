@@ -1,4 +1,4 @@
-#include "QtBitmap.h"
+#include "QtCanvas.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -215,17 +215,5 @@ void TQtCanvas::PenExactly(TPoint A, TPoint B) {
             Plot(M, static_cast<int64_t>(Minor));
     }
 }
-
-namespace {
-
-QImage WhiteImage(int32_t Width, int32_t Height) {
-    QImage Image(Width, Height, QImage::Format_RGB32);
-    Image.fill(Qt::white);
-    return Image;
-}
-
-}  // namespace
-
-TQtBitmap::TQtBitmap(int32_t Width, int32_t Height) : Image_(WhiteImage(Width, Height)), Canvas_(Image_) {}
 
 }  // namespace rotate3d

@@ -8,7 +8,7 @@
 
 #include <QPainter>
 
-#include "QtBitmap.h"
+#include "QtCanvas.h"
 
 using namespace rotate3d;
 using iRotate::TRect;
@@ -25,13 +25,14 @@ struct AreaCase {
 class OpaqueFills : public testing::TestWithParam<AreaCase> {
 protected:
     static constexpr int Size = 289;
-    TQtBitmap Bitmap{Size, Size};
+    QImage Image{Size, Size, QImage::Format_RGB32};
+    TQtCanvas Canvas{Image};
     QImage Expected{Size, Size, QImage::Format_RGB32};
 
     OpaqueFills() {
         // Black first, so that a white fill shows.
-        Bitmap.Canvas().Brush = {clBlack, TBrushStyle::bsSolid};
-        Bitmap.Canvas().FillRect({0, 0, Size, Size});
+        Canvas.Brush = {clBlack, TBrushStyle::bsSolid};
+        Canvas.FillRect({0, 0, Size, Size});
         Expected.fill(Qt::black);
     }
 
@@ -55,35 +56,35 @@ protected:
 
 TEST_P(OpaqueFills, FillRectInWhiteAndInBlue) {
     const TRect& R = GetParam().R;
-    Bitmap.Canvas().Brush = {clWhite, TBrushStyle::bsSolid};
-    Bitmap.Canvas().FillRect(R);
+    Canvas.Brush = {clWhite, TBrushStyle::bsSolid};
+    Canvas.FillRect(R);
     ExpectFill(R.Left, R.Top, R.Right, R.Bottom, Qt::white);
-    EXPECT_EQ(Bitmap.Image(), Expected);
-    Bitmap.Canvas().Brush.Color = clBlue;
-    Bitmap.Canvas().FillRect(R);
+    EXPECT_EQ(Image, Expected);
+    Canvas.Brush.Color = clBlue;
+    Canvas.FillRect(R);
     ExpectFill(R.Left, R.Top, R.Right, R.Bottom, Qt::blue);
-    EXPECT_EQ(Bitmap.Image(), Expected);
+    EXPECT_EQ(Image, Expected);
 }
 
 TEST_P(OpaqueFills, FrameRect) {
     const TRect& R = GetParam().R;
-    Bitmap.Canvas().Brush = {clBlue, TBrushStyle::bsSolid};
-    Bitmap.Canvas().FrameRect(R);
+    Canvas.Brush = {clBlue, TBrushStyle::bsSolid};
+    Canvas.FrameRect(R);
     ExpectFrame(R, Qt::blue);
-    EXPECT_EQ(Bitmap.Image(), Expected);
+    EXPECT_EQ(Image, Expected);
 }
 
 TEST_P(OpaqueFills, RectangleInWhite) {
     const TRect& R = GetParam().R;
-    Bitmap.Canvas().Brush = {clWhite, TBrushStyle::bsSolid};
-    Bitmap.Canvas().Rectangle(R);
+    Canvas.Brush = {clWhite, TBrushStyle::bsSolid};
+    Canvas.Rectangle(R);
     const TRect N{std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right),
                   std::max(R.Top, R.Bottom)};
     if (N.Left != N.Right && N.Top != N.Bottom) {
         ExpectFill(int64_t(N.Left) + 1, int64_t(N.Top) + 1, int64_t(N.Right) - 1, int64_t(N.Bottom) - 1, Qt::white);
         ExpectFrame(N, Qt::black);
     }
-    EXPECT_EQ(Bitmap.Image(), Expected);
+    EXPECT_EQ(Image, Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,7 +11,7 @@
 
 #include <QPainter>
 
-#include "QtBitmap.h"
+#include "QtCanvas.h"
 
 using namespace rotate3d;
 using iRotate::TPoint;
@@ -102,14 +102,15 @@ QImage ExpectedPicture(const TShape& S) {
 }
 
 QImage Drawn(const TShape& S) {
-    TQtBitmap Bitmap(Size, Size);
-    TCanvas& Canvas = Bitmap.Canvas();
+    QImage Image(Size, Size, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    TQtCanvas Canvas(Image);
     Canvas.Brush = {clBlue, S.Brush};
     if (S.Polygon)
         Canvas.Polygon(S.Points);
     else
         Canvas.Polyline(S.Points);
-    return Bitmap.Image();
+    return Image;
 }
 
 // Where the two pictures differ, the first few.

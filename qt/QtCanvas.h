@@ -1,5 +1,5 @@
-// The back buffer on Qt: a QImage in Format_RGB32 (24 bits of colour in a
-// 32-bit word, as X11's depth-24 visuals keep it), drawn with QPainter.
+// Drawing on the back buffer on Qt: a QImage in Format_RGB32 (24 bits of
+// colour in a 32-bit word, as X11's depth-24 visuals keep it), with QPainter.
 #pragma once
 
 #include <QImage>
@@ -37,21 +37,6 @@ private:
     QRgb* const Bits_;
     const qsizetype PixelsPerLine_;
     QPainter Painter_;
-};
-
-class TQtBitmap final : public TBitmap {
-public:
-    TQtBitmap(int32_t Width, int32_t Height);
-
-    int32_t Width() const override { return Image_.width(); }
-    int32_t Height() const override { return Image_.height(); }
-    TCanvas& Canvas() override { return Canvas_; }
-
-    const QImage& Image() const { return Image_; }
-
-private:
-    QImage Image_;
-    TQtCanvas Canvas_;  // after Image_: it paints on it for its whole life
 };
 
 }  // namespace rotate3d
