@@ -158,7 +158,8 @@ void TChild::Stop() {
 
 // ---- TXServer -----------------------------------------------------------------
 
-TXServer::TXServer(const std::string& LogPath, const std::string& Screen, const std::vector<std::string>& Options) {
+TXServer::TXServer(const std::string& LogPath, const std::string& Screen, const std::vector<std::string>& Options,
+                   const std::vector<std::string>& Launcher) {
     int Pipe[2];
     if (pipe2(Pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     // The write end must survive the exec; only the child's copy loses CLOEXEC.
@@ -169,6 +170,7 @@ TXServer::TXServer(const std::string& LogPath, const std::string& Screen, const 
     std::vector<std::string> Argv{XVFB_PROGRAM, "-displayfd", std::to_string(Fd), "-screen", "0", Screen,
                                   "-nolisten",  "tcp",        "-noreset"};
     Argv.insert(Argv.end(), Options.begin(), Options.end());
+    Argv.insert(Argv.begin(), Launcher.begin(), Launcher.end());
     Server_.Start(Argv, {}, LogPath, Fd);
     close(Fd);
     std::string Number;

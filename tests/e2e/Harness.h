@@ -59,9 +59,10 @@ private:
 // otherwise) and no window manager, on the first free display number (-displayfd).
 class TXServer {
 public:
-    // Options: more of Xvfb's arguments.
+    // Options: more of Xvfb's arguments; Launcher: the command line that runs
+    // Xvfb's, such as {"unshare", "-i"}, none for Xvfb's own.
     explicit TXServer(const std::string& LogPath, const std::string& Screen = "1280x1024x24",
-                      const std::vector<std::string>& Options = {});
+                      const std::vector<std::string>& Options = {}, const std::vector<std::string>& Launcher = {});
     const std::string& Display() const { return Display_; }
 
 private:

@@ -6,14 +6,20 @@ namespace {
 
 class TQtFrontEnd final : public TFrontEnd {
 public:
+    explicit TQtFrontEnd(std::vector<std::string> Launcher = {}) : Launcher_(std::move(Launcher)) {}
     std::string Name() const override { return "rotate3d"; }
     // The dpi is the X server's (Xft.dpi), which Qt reads.
     void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale, int) const override {
         std::vector<std::string> Env{"DISPLAY=" + Display, "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=",
                                      "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"};
         if (Scale != 1) Env.push_back("QT_SCALE_FACTOR=" + std::to_string(Scale));
-        App.Start({ROTATE3D_PROGRAM}, Env, LogPath);
+        std::vector<std::string> Argv = Launcher_;
+        Argv.emplace_back(ROTATE3D_PROGRAM);
+        App.Start(Argv, Env, LogPath);
     }
+
+private:
+    std::vector<std::string> Launcher_;
 };
 
 }  // namespace
@@ -21,6 +27,10 @@ public:
 const TFrontEnd& QtFrontEnd() {
     static const TQtFrontEnd Front;
     return Front;
+}
+
+std::unique_ptr<TFrontEnd> LaunchedQtFrontEnd(std::vector<std::string> Launcher) {
+    return std::make_unique<TQtFrontEnd>(std::move(Launcher));
 }
 
 }  // namespace e2e

@@ -70,7 +70,7 @@ void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, int Scale, 
     Scale_ = Scale;
     Dpi_ = Dpi;
     Server_ = std::make_unique<TXServer>(Dir_ + "/Xvfb.log", Scale_ == 1 ? "1280x1024x24" : "2560x2048x24",
-                                         ServerOptions_);
+                                         ServerOptions_, ServerLauncher_);
     Xdo_ = std::make_unique<TXdo>(Server_->Display());
     if (Dpi_ != 96) {
         ASSERT_TRUE(SetXResources(Server_->Display(), "Xft.dpi:\t" + std::to_string(Dpi_) + "\n"));

@@ -45,6 +45,8 @@ public:
 
 // The Qt program built beside these tests.
 const TFrontEnd& QtFrontEnd();
+// The same, its command line run by Launcher's, such as {"unshare", "-i"}.
+std::unique_ptr<TFrontEnd> LaunchedQtFrontEnd(std::vector<std::string> Launcher);
 
 // The front end this test program drives in the shared scenarios.
 const TFrontEnd& FrontEnd();
@@ -108,7 +110,8 @@ public:
     // and is driven in device pixels whatever it is.
     int Scale_ = 1;
     int Dpi_ = 96;
-    std::vector<std::string> ServerOptions_;  // more of Xvfb's arguments
+    std::vector<std::string> ServerOptions_;   // more of Xvfb's arguments
+    std::vector<std::string> ServerLauncher_;  // the command line that runs Xvfb's
     const TFrontEnd* Front_ = nullptr;
     std::string Dir_;
     std::unique_ptr<TXServer> Server_;

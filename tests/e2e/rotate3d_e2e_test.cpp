@@ -2,7 +2,10 @@
 // more after an error box, the place X reports for a release under the box,
 // the slider's own thumb. The scenarios every front end shares are in
 // Scenarios.cpp.
+#include <unistd.h>
+
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +85,65 @@ TEST_F(WithoutSharedMemory, RectangleAndTurnDrawnPixelForPixel) {
     Drag(TControl::Panel1, {50, 50}, {62, 57});
     ASSERT_TRUE(WaitForTurn("turned", {R, 36, 21, 0}));
 }
+
+// ---- Apart from the server's IPC namespace -------------------------------------
+
+// A program in a container with the host's X socket but not its IPC
+// namespace: a segment id names another segment, or none, on the server's
+// side, so the back buffer goes by a file descriptor, which names the same
+// memory in both. Each side first makes segments of its own (System V ids
+// start at 0 in a new namespace), so that the ids the program could make
+// name other memory where the server is.
+struct TIpcCase {
+    const char* Name;
+    int ServerSegments, ServerSize;    // made in the server's namespace before it starts
+    int ProgramSegments, ProgramSize;  // in the program's before it starts
+};
+
+// Runs the rest of the command line in a new IPC namespace holding Count
+// segments of Size bytes, all zero.
+std::vector<std::string> InIpcNamespaceWith(int Count, int Size) {
+    std::vector<std::string> Launcher{"unshare", "-i"};
+    // Without root a user namespace of its own lets it make the IPC one.
+    if (geteuid() != 0) Launcher.insert(Launcher.begin() + 1, "-r");
+    const std::string Make = "for i in $(seq " + std::to_string(Count) + "); do ipcmk -M " + std::to_string(Size) +
+                             " -p 0600 >/dev/null || exit 125; done; exec \"$@\"";
+    Launcher.insert(Launcher.end(), {"sh", "-c", Make, "sh"});
+    return Launcher;
+}
+
+class ApartFromTheServersIpc : public ::testing::TestWithParam<TIpcCase>, protected TSession {
+protected:
+    void SetUp() override {
+        const TIpcCase& C = GetParam();
+        ServerLauncher_ = InIpcNamespaceWith(C.ServerSegments, C.ServerSize);
+        Launched_ = LaunchedQtFrontEnd(InIpcNamespaceWith(C.ProgramSegments, C.ProgramSize));
+        Begin(*Launched_, TestDir());
+    }
+    void TearDown() override { End(HasFailure()); }
+
+    std::unique_ptr<TFrontEnd> Launched_;
+};
+
+TEST_P(ApartFromTheServersIpc, RectangleAndTurnDrawnPixelForPixel) {
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    Drag(TControl::Panel1, {50, 50}, {62, 57});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 36, 21, 0}));
+    Drag(TControl::Panel2, {50, 50}, {45, 53});
+    ASSERT_TRUE(WaitForTurn("turned_again", {R, 21, 21, 9}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Namespaces, ApartFromTheServersIpc,
+                         ::testing::Values(
+                             // The program's first id names a larger segment there: its bytes would show.
+                             TIpcCase{"ServerHoldsALargerSegmentAtTheProgramsId", 8, 1 << 20, 0, 0},
+                             // A smaller one: every put of the picture would fail, the area stay white.
+                             TIpcCase{"ServerHoldsASmallerSegmentAtTheProgramsId", 8, 4096, 0, 0},
+                             // The other way round: the program's namespace is the fuller one, its
+                             // id the ninth, which the server's holds too.
+                             TIpcCase{"ProgramsIdsRunAheadIntoTheServersSegments", 16, 1 << 20, 8, 4096}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- The failed move handed on again --------------------------------------------
 
