@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include "MainWindow.h"
+#include "Titles.h"
 
 int main(int argc, char* argv[]) {
     rotate3d::KeepDevicePixels();
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     for (const QString& Name : QDir(":/icons").entryList()) Icon.addFile(":/icons/" + Name);
     QApplication::setWindowIcon(Icon);
     QGuiApplication::setDesktopFileName(ROTATE3D_APP_ID);
+    rotate3d::KeepEmptyTitlesEmpty(Application);
     rotate3d::TMainWindow Form1;
     Form1.show();
     return QApplication::exec();

@@ -6,7 +6,8 @@ namespace {
 
 class TQtFrontEnd final : public TFrontEnd {
 public:
-    explicit TQtFrontEnd(std::vector<std::string> Launcher = {}) : Launcher_(std::move(Launcher)) {}
+    explicit TQtFrontEnd(std::vector<std::string> Launcher = {}, std::string Program = ROTATE3D_PROGRAM)
+        : Launcher_(std::move(Launcher)), Program_(std::move(Program)) {}
     std::string Name() const override { return "rotate3d"; }
     // The dpi is the X server's (Xft.dpi), which Qt reads.
     void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale, int) const override {
@@ -14,12 +15,13 @@ public:
                                      "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"};
         if (Scale != 1) Env.push_back("QT_SCALE_FACTOR=" + std::to_string(Scale));
         std::vector<std::string> Argv = Launcher_;
-        Argv.emplace_back(ROTATE3D_PROGRAM);
+        Argv.push_back(Program_);
         App.Start(Argv, Env, LogPath);
     }
 
 private:
     std::vector<std::string> Launcher_;
+    std::string Program_;
 };
 
 }  // namespace
@@ -29,8 +31,10 @@ const TFrontEnd& QtFrontEnd() {
     return Front;
 }
 
-std::unique_ptr<TFrontEnd> LaunchedQtFrontEnd(std::vector<std::string> Launcher) {
-    return std::make_unique<TQtFrontEnd>(std::move(Launcher));
+std::string QtProgram() { return ROTATE3D_PROGRAM; }
+
+std::unique_ptr<TFrontEnd> LaunchedQtFrontEnd(std::vector<std::string> Launcher, std::string Program) {
+    return std::make_unique<TQtFrontEnd>(std::move(Launcher), Program.empty() ? QtProgram() : std::move(Program));
 }
 
 }  // namespace e2e

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -66,6 +67,55 @@ TEST_F(Scaled, ConfinementCoversThePanel) {
     Xdo_->Up(1);
     ASSERT_TRUE(PointerReaches(2, 2)) << "still confined after the release";
 }
+
+// ---- Screens that say odd things about their dpi --------------------------------
+
+// Xft.dpi as a user may have set it by mistake. A value beyond what a screen
+// can have is taken to the nearer end of the range, and the program says so
+// once; one that is no positive number means no setting, 96. A screen large
+// enough for the window at the top of the range.
+struct TDpiCase {
+    const char* Name;
+    const char* XftDpi;
+    int Used;     // the dpi the window is laid out at
+    double Said;  // the value the program says it took in, 0 where it says nothing
+};
+
+class OddDpi : public Rotate3d, public ::testing::WithParamInterface<TDpiCase> {
+protected:
+    void SetUp() override {
+        ServerScreen_ = "4608x3328x24";
+        XftDpi_ = GetParam().XftDpi;
+        Rotate3d::SetUp();
+    }
+};
+
+TEST_P(OddDpi, IsTakenIntoTheRangeAndSaidOnce) {
+    const TDpiCase& C = GetParam();
+    EXPECT_EQ(TextHeight_, rotate3d::ScaledFontHeight(rotate3d::DesignFontHeight, C.Used))
+        << "the font measures for another dpi";
+    const std::string Log = this->Log();
+    const std::string Message = rotate3d::DpiTakenInMessage(C.Said, C.Used) + "\n";
+    const size_t First = Log.find(Message);
+    if (C.Said > 0) {
+        EXPECT_NE(First, std::string::npos) << Log;
+        EXPECT_EQ(Log.find(Message, First + 1), std::string::npos) << "said more than once:\n" << Log;
+    } else {
+        EXPECT_EQ(Log.find("dpi"), std::string::npos) << Log;
+    }
+    const TRect R{Bounds(TControl::PaintBox1).Width / 6, 20, Bounds(TControl::PaintBox1).Width / 2, 60};
+    SelectRect(R);
+    Drag(TControl::Panel1, {10, 10}, {12, 11});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 6, 3, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OddDpi,
+                         ::testing::Values(TDpiCase{"Huge", "100000", 960, 100000},
+                                           TDpiCase{"JustOver", "961", 960, 961}, TDpiCase{"AtTheTop", "960", 960, 0},
+                                           TDpiCase{"AtTheBottom", "24", 24, 0}, TDpiCase{"JustUnder", "23", 24, 23},
+                                           TDpiCase{"One", "1", 24, 1}, TDpiCase{"Zero", "0", 96, 0},
+                                           TDpiCase{"Negative", "-144", 96, 0}, TDpiCase{"NotANumber", "large", 96, 0}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- A server without MIT-SHM ------------------------------------------------------
 
@@ -143,6 +193,62 @@ INSTANTIATE_TEST_SUITE_P(Namespaces, ApartFromTheServersIpc,
                              // The other way round: the program's namespace is the fuller one, its
                              // id the ninth, which the server's holds too.
                              TIpcCase{"ProgramsIdsRunAheadIntoTheServersSegments", 16, 1 << 20, 8, 4096}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- Names the caption rule leaves nothing of, or that do not decode ------------
+
+// The program copied under another name. The caption is the name less the
+// part from its last ".", the error box's title the part before its first;
+// where that is empty the window manager is given no name, not Qt's
+// application name in its place. A name's bytes that do not decode become
+// U+FFFD, and the rule applies as to any other.
+struct TNameCase {
+    const char* Name;
+    const char* File;
+    const char* Caption;
+    const char* Title;
+    friend void PrintTo(const TNameCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class RenamedProgram : public ::testing::TestWithParam<TNameCase>, protected TSession {
+protected:
+    void SetUp() override {
+        const std::string Dir = TestDir();
+        Copy_ = Dir + "/" + GetParam().File;
+        std::filesystem::copy_file(QtProgram(), Copy_, std::filesystem::copy_options::overwrite_existing);
+        Launched_ = LaunchedQtFrontEnd({}, Copy_);
+        Begin(*Launched_, Dir);
+    }
+    void TearDown() override {
+        End(HasFailure());
+        std::filesystem::remove(Copy_);
+    }
+
+    std::string Copy_;
+    std::unique_ptr<TFrontEnd> Launched_;
+};
+
+TEST_P(RenamedProgram, CaptionsTheWindowAndTheErrorBoxByTheRule) {
+    EXPECT_EQ(Xdo_->Name(Main_), GetParam().Caption);
+    // A turn about X, then the distance to 0: the error box.
+    SelectRect({40, 190, 240, 270});
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    Keys("Right", 500);
+    std::vector<std::string> Up;
+    for (const auto Deadline = Clock::now() + WaitTimeout; Up.empty() && Clock::now() < Deadline && App_.Alive();) {
+        std::this_thread::sleep_for(50ms);
+        Up = Boxes();
+    }
+    ASSERT_EQ(Up.size(), 1u) << "want the one error box";
+    EXPECT_EQ(Xdo_->Name(Up.front()), GetParam().Title);
+    ScreenshotAll("error_box");
+    ASSERT_TRUE(Answer(Up.front()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RenamedProgram,
+                         ::testing::Values(TNameCase{"Hidden", ".hidden", "", ""},
+                                           TNameCase{"Undecodable", "\xffROT.exe", "\uFFFDROT", "\uFFFDrot"},
+                                           TNameCase{"DotsAndCapitals", "A.B.EXE", "A.B", "A"}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- The failed move handed on again --------------------------------------------
