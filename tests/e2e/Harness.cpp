@@ -156,7 +156,19 @@ void TChild::Stop() {
     Pid_ = -1;
 }
 
+void TChild::Kill() {
+    if (!Alive()) return;
+    kill(Pid_, SIGKILL);
+    int Status = 0;
+    while (waitpid(Pid_, &Status, 0) < 0 && errno == EINTR) {
+    }
+    Ended_ = Describe(Status);
+    Pid_ = -1;
+}
+
 // ---- TXServer -----------------------------------------------------------------
+
+void TXServer::Kill() { Server_.Kill(); }
 
 TXServer::TXServer(const std::string& LogPath, const std::string& Screen, const std::vector<std::string>& Options,
                    const std::vector<std::string>& Launcher) {

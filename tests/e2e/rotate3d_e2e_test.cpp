@@ -251,6 +251,29 @@ INSTANTIATE_TEST_SUITE_P(Names, RenamedProgram,
                                            TNameCase{"DotsAndCapitals", "A.B.EXE", "A.B", "A"}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+// ---- The X server gone -------------------------------------------------------------
+
+// The server dies during a panel drag, the pointer confined and the picture
+// turning: the program ends at once with status 1 and Qt's word for it, and
+// no sanitizer has anything to say of the libraries it leaves as they are.
+TEST_F(Rotate3d, ALostServerMidDragEndsTheProgramWithStatusOne) {
+    SelectRect({50, 60, 230, 210});
+    MoveTo(TControl::Panel1, {50, 50});
+    Xdo_->Down(1);
+    for (int X = 52; X <= 60; X += 2) MoveTo(TControl::Panel1, {X, 50});
+    ASSERT_TRUE(WaitForTurn("turning", {{50, 60, 230, 210}, 30, 0, 0}));
+    const auto Killed = Clock::now();
+    Server_->Kill();
+    while (App_.Alive() && Clock::now() < Killed + WaitTimeout) std::this_thread::sleep_for(5ms);
+    const auto Took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Killed);
+    EXPECT_EQ(App_.HowItEnded(), "exited with status 1");
+    EXPECT_LT(Took, 1s) << Took.count() << " ms to end";
+    const std::string Log = this->Log();
+    EXPECT_NE(Log.find("The X11 connection broke"), std::string::npos) << Log;
+    EXPECT_EQ(Log.find("Sanitizer"), std::string::npos) << Log;
+    std::cout << "ended " << Took.count() << " ms after the server\n";
+}
+
 // ---- The failed move handed on again --------------------------------------------
 
 // A press in a panel at distance 0, a move that fails, the release and a move
