@@ -30,8 +30,7 @@ xcb_atom_t Atom(xcb_connection_t* C, std::string_view Name) {
 // its title changes.
 class TEmptyTitles final : public QObject {
 public:
-    TEmptyTitles(xcb_connection_t* C, QObject* Parent)
-        : QObject(Parent), C_(C), NetWmName_(Atom(C, "_NET_WM_NAME")), Utf8String_(Atom(C, "UTF8_STRING")) {}
+    TEmptyTitles(xcb_connection_t* C, QObject* Parent) : QObject(Parent), C_(C) {}
 
     bool eventFilter(QObject* Watched, QEvent* Event) override {
         const QEvent::Type Type = Event->type();
@@ -39,6 +38,11 @@ public:
         auto* Widget = qobject_cast<QWidget*>(Watched);
         if (!Widget || !Widget->isWindow() || !Widget->windowTitle().isEmpty() || !Widget->internalWinId())
             return false;
+        // Asked for only here, so that a start with a title waits for no reply.
+        if (!NetWmName_) {
+            NetWmName_ = Atom(C_, "_NET_WM_NAME");
+            Utf8String_ = Atom(C_, "UTF8_STRING");
+        }
         const auto Window = static_cast<xcb_window_t>(Widget->internalWinId());
         xcb_change_property(C_, XCB_PROP_MODE_REPLACE, Window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
         if (NetWmName_ && Utf8String_)
@@ -49,7 +53,7 @@ public:
 
 private:
     xcb_connection_t* C_;
-    xcb_atom_t NetWmName_, Utf8String_;
+    xcb_atom_t NetWmName_ = XCB_ATOM_NONE, Utf8String_ = XCB_ATOM_NONE;
 };
 
 }  // namespace
