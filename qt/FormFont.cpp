@@ -1,5 +1,7 @@
 #include "FormFont.h"
 
+#include <cstdio>
+
 #include <QFontMetrics>
 #include <QStringList>
 
@@ -10,6 +12,12 @@ QString DesignFontFamily() { return QStringLiteral(u"ＭＳ Ｐゴシック"); }
 void InstallFontSubstitution() {
     if (!QFont::substitutes(DesignFontFamily()).contains(QStringLiteral("VL PGothic")))
         QFont::insertSubstitution(DesignFontFamily(), QStringLiteral("VL PGothic"));
+}
+
+int32_t LayoutPixelsPerInch(qreal Reported) {
+    const TScreenDpi Dpi = ScreenPixelsPerInch(Reported);
+    if (Dpi.TakenIn) std::fprintf(stderr, "%s\n", DpiTakenInMessage(Reported, Dpi.PixelsPerInch).c_str());
+    return Dpi.PixelsPerInch;
 }
 
 TFormLayout LayoutForFont(const QString& Family, int32_t PixelsPerInch) {

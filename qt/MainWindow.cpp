@@ -19,6 +19,7 @@
 #include "BoxKeyboard.h"
 #include "PaintBox.h"
 #include "Panel.h"
+#include "Titles.h"
 #include "TrackedBitmap.h"
 
 namespace rotate3d {
@@ -64,10 +65,9 @@ void KeepDevicePixels() {
 }
 
 TMainWindow::TMainWindow(TMainWindowOptions Options)
-    : ExecutablePath_(Options.ExecutablePath.empty() ? QCoreApplication::applicationFilePath().toStdString()
-                                                     : std::move(Options.ExecutablePath)),
+    : ExecutablePath_(Options.ExecutablePath.empty() ? RunningExecutablePath() : std::move(Options.ExecutablePath)),
       Ratio_(screen()->devicePixelRatio()),
-      Layout_(LayoutForFont(Options.FontFamily, qRound(screen()->logicalDotsPerInchY() * Ratio_))) {
+      Layout_(LayoutForFont(Options.FontFamily, LayoutPixelsPerInch(screen()->logicalDotsPerInchY() * Ratio_))) {
     // The layout is in device pixels; Qt's widgets take its own.
     QFont Font = Layout_.Font;
     Font.setPixelSize(qMax(1, qRound(Layout_.Font.pixelSize() / Ratio_)));

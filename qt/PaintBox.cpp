@@ -1,9 +1,11 @@
 #include "PaintBox.h"
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -33,8 +35,11 @@ struct TPaintBox::TShmOutput {
 
 namespace {
 
-// What shmat returns when it fails.
-void* const Failed = reinterpret_cast<void*>(-1);  // NOLINT(performance-no-int-to-ptr): shmat's own value
+// A back buffer's memory, mapped from a memory file, unmapped with the image.
+struct TMapping {
+    void* Bits;
+    size_t Size;
+};
 
 template <class T>
 using TReply = std::unique_ptr<T, decltype(&std::free)>;
@@ -65,7 +70,37 @@ bool TakesRgb32(xcb_connection_t* C, xcb_window_t Window) {
     return false;
 }
 
+// Whether the server takes memory by a file descriptor (MIT-SHM 1.2) over
+// this connection: descriptors pass only over a local socket.
+bool TakesShmFd(xcb_connection_t* C) {
+    // A request of a missing extension would close the connection.
+    const xcb_query_extension_reply_t* Extension = xcb_get_extension_data(C, &xcb_shm_id);
+    if (!Extension || !Extension->present) return false;
+    const auto Version = Reply(xcb_shm_query_version_reply(C, xcb_shm_query_version(C), nullptr));
+    if (!Version || (Version->major_version == 1 && Version->minor_version < 2) || Version->major_version < 1)
+        return false;
+    sockaddr_storage Address{};
+    socklen_t Length = sizeof Address;
+    return getsockname(xcb_get_file_descriptor(C), reinterpret_cast<sockaddr*>(&Address), &Length) == 0 &&
+           Address.ss_family == AF_UNIX;
+}
+
 }  // namespace
+
+TPaintBox::TFd& TPaintBox::TFd::operator=(TFd&& Other) noexcept {
+    if (this != &Other) {
+        Close();
+        Fd_ = Other.Release();
+    }
+    return *this;
+}
+
+int TPaintBox::TFd::Release() { return std::exchange(Fd_, -1); }
+
+void TPaintBox::TFd::Close() {
+    if (Fd_ >= 0) ::close(Fd_);
+    Fd_ = -1;
+}
 
 TPaintBox::TPaintBox(QWidget* Parent, std::function<void(QPainter&)> OnPaint)
     : QWidget(Parent), OnPaint_(std::move(OnPaint)) {
@@ -91,20 +126,28 @@ QImage TPaintBox::NewBackBuffer(int Width, int Height) {
     Shm_.reset();
     ShmTried_ = false;
     ShmBits_ = nullptr;
+    ShmFd_.Close();
     if (testAttribute(Qt::WA_NativeWindow)) {
-        // Readable by this user only, and marked for removal at once: it goes
-        // with the last process that detaches it (Linux still lets the server
-        // attach it), so it cannot outlive both.
+        // A memory file, not a segment id: a descriptor names the same memory
+        // in the server's IPC namespace as in this one, where an id may name
+        // another process's segment. It has no name in any file system and
+        // goes with the last mapping and descriptor.
         const qsizetype Line = qsizetype{Width} * 4;
-        const int Id = shmget(IPC_PRIVATE, static_cast<size_t>(Line) * Height, IPC_CREAT | 0600);
-        void* Bits = Id < 0 ? nullptr : shmat(Id, nullptr, 0);
-        if (Id >= 0) shmctl(Id, IPC_RMID, nullptr);
-        if (Bits == Failed) Bits = nullptr;
-        if (Bits) {
-            ShmId_ = Id;
+        const auto Size = static_cast<size_t>(Line) * Height;
+        TFd Fd(memfd_create("rotate3d-back-buffer", MFD_CLOEXEC));
+        void* Bits = Fd.Get() >= 0 && ftruncate(Fd.Get(), static_cast<off_t>(Size)) == 0
+                         ? mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_SHARED, Fd.Get(), 0)
+                         : MAP_FAILED;
+        if (Bits != MAP_FAILED) {
+            ShmFd_ = std::move(Fd);
             ShmBits_ = static_cast<const uchar*>(Bits);
-            const QImageCleanupFunction Detach = [](void* B) { shmdt(B); };
-            return QImage(static_cast<uchar*>(Bits), Width, Height, Line, QImage::Format_RGB32, Detach, Bits);
+            const QImageCleanupFunction Unmap = [](void* M) {
+                const auto* Mapping = static_cast<TMapping*>(M);
+                munmap(Mapping->Bits, Mapping->Size);
+                delete Mapping;
+            };
+            return QImage(static_cast<uchar*>(Bits), Width, Height, Line, QImage::Format_RGB32, Unmap,
+                          new TMapping{Bits, Size});
         }
     }
     return QImage(Width, Height, QImage::Format_RGB32);
@@ -114,15 +157,14 @@ QImage TPaintBox::NewBackBuffer(int Width, int Height) {
 std::unique_ptr<TPaintBox::TShmOutput> TPaintBox::OpenShm() {
     const auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* C = X11 ? X11->connection() : nullptr;
-    // A request of a missing extension would close the connection.
-    const xcb_query_extension_reply_t* Extension = C ? xcb_get_extension_data(C, &xcb_shm_id) : nullptr;
-    const bool Present = Extension && Extension->present;
-    const auto Version = Reply(Present ? xcb_shm_query_version_reply(C, xcb_shm_query_version(C), nullptr) : nullptr);
     const auto Window = static_cast<xcb_window_t>(winId());
-    if (!Version || !TakesRgb32(C, Window)) return nullptr;
+    // Without 1.2 the picture goes through Qt: an id could name another segment.
+    if (!C || !TakesShmFd(C) || !TakesRgb32(C, Window)) return nullptr;
     auto Output = std::make_unique<TShmOutput>(TShmOutput{C, Window});
     const xcb_shm_seg_t Segment = xcb_generate_id(C);
-    if (Reply(xcb_request_check(C, xcb_shm_attach_checked(C, Segment, ShmId_, /*read_only=*/1)))) return nullptr;
+    // The connection closes the descriptor once it is sent.
+    const xcb_void_cookie_t Attach = xcb_shm_attach_fd_checked(C, Segment, ShmFd_.Release(), /*read_only=*/1);
+    if (Reply(xcb_request_check(C, Attach))) return nullptr;
     Output->Segment = Segment;
     Output->Gc = xcb_generate_id(C);
     const uint32_t NoExposures = 0;

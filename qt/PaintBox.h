@@ -34,8 +34,27 @@ private:
     std::unique_ptr<TShmOutput> OpenShm();
 
     std::function<void(QPainter&)> OnPaint_;
-    // The shared memory of the last buffer made, and the server's hold on it.
-    int ShmId_ = -1;
+    // A descriptor, closed with this.
+    class TFd {
+    public:
+        explicit TFd(int Fd = -1) : Fd_(Fd) {}
+        TFd(TFd&& Other) noexcept : Fd_(Other.Release()) {}
+        TFd& operator=(TFd&& Other) noexcept;
+        TFd(const TFd&) = delete;
+        TFd& operator=(const TFd&) = delete;
+        ~TFd() { Close(); }
+        int Get() const { return Fd_; }
+        // Hands the descriptor on; this then holds none.
+        int Release();
+        void Close();
+
+    private:
+        int Fd_;
+    };
+
+    // The shared memory of the last buffer made, until the server is given
+    // it, and the server's hold on it.
+    TFd ShmFd_;
     const uchar* ShmBits_ = nullptr;
     std::unique_ptr<TShmOutput> Shm_;
     bool ShmTried_ = false;

@@ -205,9 +205,22 @@ void TChild::Stop() {
     Pid_ = -1;
 }
 
+void TChild::Kill() {
+    if (!Alive()) return;
+    kill(Pid_, SIGKILL);
+    int Status = 0;
+    while (waitpid(Pid_, &Status, 0) < 0 && errno == EINTR) {
+    }
+    Ended_ = Describe(Status);
+    Pid_ = -1;
+}
+
 // ---- TXServer -----------------------------------------------------------------
 
-TXServer::TXServer(const std::string& LogPath, const std::string& Screen, const std::vector<std::string>& Options) {
+void TXServer::Kill() { Server_.Kill(); }
+
+TXServer::TXServer(const std::string& LogPath, const std::string& Screen, const std::vector<std::string>& Options,
+                   const std::vector<std::string>& Launcher) {
     int Pipe[2];
     if (pipe2(Pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     // The write end must survive the exec; only the child's copy loses CLOEXEC.
@@ -218,6 +231,7 @@ TXServer::TXServer(const std::string& LogPath, const std::string& Screen, const 
     std::vector<std::string> Argv{XVFB_PROGRAM, "-displayfd", std::to_string(Fd), "-screen", "0", Screen,
                                   "-nolisten",  "tcp",        "-noreset"};
     Argv.insert(Argv.end(), Options.begin(), Options.end());
+    Argv.insert(Argv.begin(), Launcher.begin(), Launcher.end());
     Server_.Start(Argv, {}, LogPath, Fd);
     close(Fd);
     std::string Number;

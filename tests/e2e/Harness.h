@@ -59,6 +59,8 @@ public:
     void Start(const std::vector<std::string>& Argv, const std::vector<std::string>& Env, const std::string& LogPath,
                int KeepFd = -1);
     void Stop();
+    // SIGKILL at once, and reaped.
+    void Kill();
     pid_t Pid() const { return Pid_; }
     // True while the process runs; reaps it (and remembers how it ended) once it has stopped.
     bool Alive();
@@ -73,10 +75,13 @@ private:
 // otherwise) and no window manager, on the first free display number (-displayfd).
 class TXServer {
 public:
-    // Options: more of Xvfb's arguments.
+    // Options: more of Xvfb's arguments; Launcher: the command line that runs
+    // Xvfb's, such as {"unshare", "-i"}, none for Xvfb's own.
     explicit TXServer(const std::string& LogPath, const std::string& Screen = "1280x1024x24",
-                      const std::vector<std::string>& Options = {});
+                      const std::vector<std::string>& Options = {}, const std::vector<std::string>& Launcher = {});
     const std::string& Display() const { return Display_; }
+    // Kills the server at once (SIGKILL), as when it crashes, and reaps it.
+    void Kill();
 
 private:
     TChild Server_;

@@ -6,14 +6,22 @@ namespace {
 
 class TQtFrontEnd final : public TFrontEnd {
 public:
+    explicit TQtFrontEnd(std::vector<std::string> Launcher = {}, std::string Program = ROTATE3D_PROGRAM)
+        : Launcher_(std::move(Launcher)), Program_(std::move(Program)) {}
     std::string Name() const override { return "rotate3d"; }
     // The dpi is the X server's (Xft.dpi), which Qt reads.
     void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale, int) const override {
         std::vector<std::string> Env{"DISPLAY=" + Display, "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=",
                                      "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"};
         if (Scale != 1) Env.push_back("QT_SCALE_FACTOR=" + std::to_string(Scale));
-        App.Start({ROTATE3D_PROGRAM}, Env, LogPath);
+        std::vector<std::string> Argv = Launcher_;
+        Argv.push_back(Program_);
+        App.Start(Argv, Env, LogPath);
     }
+
+private:
+    std::vector<std::string> Launcher_;
+    std::string Program_;
 };
 
 }  // namespace
@@ -21,6 +29,12 @@ public:
 const TFrontEnd& QtFrontEnd() {
     static const TQtFrontEnd Front;
     return Front;
+}
+
+std::string QtProgram() { return ROTATE3D_PROGRAM; }
+
+std::unique_ptr<TFrontEnd> LaunchedQtFrontEnd(std::vector<std::string> Launcher, std::string Program) {
+    return std::make_unique<TQtFrontEnd>(std::move(Launcher), Program.empty() ? QtProgram() : std::move(Program));
 }
 
 }  // namespace e2e

@@ -69,10 +69,12 @@ void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, int Scale, 
     Dir_ = Dir;
     Scale_ = Scale;
     Dpi_ = Dpi;
-    Server_ = std::make_unique<TXServer>(Dir_ + "/Xvfb.log", Scale_ == 1 ? "1280x1024x24" : "2560x2048x24",
-                                         ServerOptions_);
+    const std::string Screen = !ServerScreen_.empty() ? ServerScreen_ : Scale_ == 1 ? "1280x1024x24" : "2560x2048x24";
+    Server_ = std::make_unique<TXServer>(Dir_ + "/Xvfb.log", Screen, ServerOptions_, ServerLauncher_);
     Xdo_ = std::make_unique<TXdo>(Server_->Display());
-    if (Dpi_ != 96) {
+    if (!XftDpi_.empty()) {
+        ASSERT_TRUE(SetXResources(Server_->Display(), "Xft.dpi:\t" + XftDpi_ + "\n"));
+    } else if (Dpi_ != 96) {
         ASSERT_TRUE(SetXResources(Server_->Display(), "Xft.dpi:\t" + std::to_string(Dpi_) + "\n"));
     }
     Front.Start(App_, Server_->Display(), Dir_ + "/" + Front.Name() + ".log", Scale_, Dpi_);

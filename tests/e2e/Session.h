@@ -45,6 +45,11 @@ public:
 
 // The Qt program built beside these tests.
 const TFrontEnd& QtFrontEnd();
+// Where it is.
+std::string QtProgram();
+// The same, or Program (a copy of it under another name), its command line
+// run by Launcher's, such as {"unshare", "-i"}.
+std::unique_ptr<TFrontEnd> LaunchedQtFrontEnd(std::vector<std::string> Launcher, std::string Program = {});
 
 // The front end this test program drives in the shared scenarios.
 const TFrontEnd& FrontEnd();
@@ -108,7 +113,10 @@ public:
     // and is driven in device pixels whatever it is.
     int Scale_ = 1;
     int Dpi_ = 96;
-    std::vector<std::string> ServerOptions_;  // more of Xvfb's arguments
+    std::vector<std::string> ServerOptions_;   // more of Xvfb's arguments
+    std::vector<std::string> ServerLauncher_;  // the command line that runs Xvfb's
+    std::string ServerScreen_;                 // Xvfb's screen, such as "4400x3200x24", when not the usual
+    std::string XftDpi_;                       // the Xft.dpi resource's text as it is, in place of Dpi_
     const TFrontEnd* Front_ = nullptr;
     std::string Dir_;
     std::unique_ptr<TXServer> Server_;

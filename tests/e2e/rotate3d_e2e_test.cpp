@@ -2,7 +2,11 @@
 // more after an error box, the place X reports for a release under the box,
 // the slider's own thumb. The scenarios every front end shares are in
 // Scenarios.cpp.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +68,55 @@ TEST_F(Scaled, ConfinementCoversThePanel) {
     ASSERT_TRUE(PointerReaches(2, 2)) << "still confined after the release";
 }
 
+// ---- Screens that say odd things about their dpi --------------------------------
+
+// Xft.dpi as a user may have set it by mistake. A value beyond what a screen
+// can have is taken to the nearer end of the range, and the program says so
+// once; one that is no positive number means no setting, 96. A screen large
+// enough for the window at the top of the range.
+struct TDpiCase {
+    const char* Name;
+    const char* XftDpi;
+    int Used;     // the dpi the window is laid out at
+    double Said;  // the value the program says it took in, 0 where it says nothing
+};
+
+class OddDpi : public Rotate3d, public ::testing::WithParamInterface<TDpiCase> {
+protected:
+    void SetUp() override {
+        ServerScreen_ = "4608x3328x24";
+        XftDpi_ = GetParam().XftDpi;
+        Rotate3d::SetUp();
+    }
+};
+
+TEST_P(OddDpi, IsTakenIntoTheRangeAndSaidOnce) {
+    const TDpiCase& C = GetParam();
+    EXPECT_EQ(TextHeight_, rotate3d::ScaledFontHeight(rotate3d::DesignFontHeight, C.Used))
+        << "the font measures for another dpi";
+    const std::string Log = this->Log();
+    const std::string Message = rotate3d::DpiTakenInMessage(C.Said, C.Used) + "\n";
+    const size_t First = Log.find(Message);
+    if (C.Said > 0) {
+        EXPECT_NE(First, std::string::npos) << Log;
+        EXPECT_EQ(Log.find(Message, First + 1), std::string::npos) << "said more than once:\n" << Log;
+    } else {
+        EXPECT_EQ(Log.find("dpi"), std::string::npos) << Log;
+    }
+    const TRect R{Bounds(TControl::PaintBox1).Width / 6, 20, Bounds(TControl::PaintBox1).Width / 2, 60};
+    SelectRect(R);
+    Drag(TControl::Panel1, {10, 10}, {12, 11});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 6, 3, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OddDpi,
+                         ::testing::Values(TDpiCase{"Huge", "100000", 960, 100000},
+                                           TDpiCase{"JustOver", "961", 960, 961}, TDpiCase{"AtTheTop", "960", 960, 0},
+                                           TDpiCase{"AtTheBottom", "24", 24, 0}, TDpiCase{"JustUnder", "23", 24, 23},
+                                           TDpiCase{"One", "1", 24, 1}, TDpiCase{"Zero", "0", 96, 0},
+                                           TDpiCase{"Negative", "-144", 96, 0}, TDpiCase{"NotANumber", "large", 96, 0}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 // ---- A server without MIT-SHM ------------------------------------------------------
 
 // The drawing area then goes through Qt's own repaint; asking for the missing
@@ -81,6 +134,144 @@ TEST_F(WithoutSharedMemory, RectangleAndTurnDrawnPixelForPixel) {
     SelectRect(R);
     Drag(TControl::Panel1, {50, 50}, {62, 57});
     ASSERT_TRUE(WaitForTurn("turned", {R, 36, 21, 0}));
+}
+
+// ---- Apart from the server's IPC namespace -------------------------------------
+
+// A program in a container with the host's X socket but not its IPC
+// namespace: a segment id names another segment, or none, on the server's
+// side, so the back buffer goes by a file descriptor, which names the same
+// memory in both. Each side first makes segments of its own (System V ids
+// start at 0 in a new namespace), so that the ids the program could make
+// name other memory where the server is.
+struct TIpcCase {
+    const char* Name;
+    int ServerSegments, ServerSize;    // made in the server's namespace before it starts
+    int ProgramSegments, ProgramSize;  // in the program's before it starts
+};
+
+// Runs the rest of the command line in a new IPC namespace holding Count
+// segments of Size bytes, all zero.
+std::vector<std::string> InIpcNamespaceWith(int Count, int Size) {
+    std::vector<std::string> Launcher{"unshare", "-i"};
+    // Without root a user namespace of its own lets it make the IPC one.
+    if (geteuid() != 0) Launcher.insert(Launcher.begin() + 1, "-r");
+    const std::string Make = "for i in $(seq " + std::to_string(Count) + "); do ipcmk -M " + std::to_string(Size) +
+                             " -p 0600 >/dev/null || exit 125; done; exec \"$@\"";
+    Launcher.insert(Launcher.end(), {"sh", "-c", Make, "sh"});
+    return Launcher;
+}
+
+class ApartFromTheServersIpc : public ::testing::TestWithParam<TIpcCase>, protected TSession {
+protected:
+    void SetUp() override {
+        const TIpcCase& C = GetParam();
+        ServerLauncher_ = InIpcNamespaceWith(C.ServerSegments, C.ServerSize);
+        Launched_ = LaunchedQtFrontEnd(InIpcNamespaceWith(C.ProgramSegments, C.ProgramSize));
+        Begin(*Launched_, TestDir());
+    }
+    void TearDown() override { End(HasFailure()); }
+
+    std::unique_ptr<TFrontEnd> Launched_;
+};
+
+TEST_P(ApartFromTheServersIpc, RectangleAndTurnDrawnPixelForPixel) {
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    Drag(TControl::Panel1, {50, 50}, {62, 57});
+    ASSERT_TRUE(WaitForTurn("turned", {R, 36, 21, 0}));
+    Drag(TControl::Panel2, {50, 50}, {45, 53});
+    ASSERT_TRUE(WaitForTurn("turned_again", {R, 21, 21, 9}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Namespaces, ApartFromTheServersIpc,
+                         ::testing::Values(
+                             // The program's first id names a larger segment there: its bytes would show.
+                             TIpcCase{"ServerHoldsALargerSegmentAtTheProgramsId", 8, 1 << 20, 0, 0},
+                             // A smaller one: every put of the picture would fail, the area stay white.
+                             TIpcCase{"ServerHoldsASmallerSegmentAtTheProgramsId", 8, 4096, 0, 0},
+                             // The other way round: the program's namespace is the fuller one, its
+                             // id the ninth, which the server's holds too.
+                             TIpcCase{"ProgramsIdsRunAheadIntoTheServersSegments", 16, 1 << 20, 8, 4096}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- Names the caption rule leaves nothing of, or that do not decode ------------
+
+// The program copied under another name. The caption is the name less the
+// part from its last ".", the error box's title the part before its first;
+// where that is empty the window manager is given no name, not Qt's
+// application name in its place. A name's bytes that do not decode become
+// U+FFFD, and the rule applies as to any other.
+struct TNameCase {
+    const char* Name;
+    const char* File;
+    const char* Caption;
+    const char* Title;
+    friend void PrintTo(const TNameCase& C, std::ostream* Os) { *Os << C.Name; }
+};
+
+class RenamedProgram : public ::testing::TestWithParam<TNameCase>, protected TSession {
+protected:
+    void SetUp() override {
+        const std::string Dir = TestDir();
+        Copy_ = Dir + "/" + GetParam().File;
+        std::filesystem::copy_file(QtProgram(), Copy_, std::filesystem::copy_options::overwrite_existing);
+        Launched_ = LaunchedQtFrontEnd({}, Copy_);
+        Begin(*Launched_, Dir);
+    }
+    void TearDown() override {
+        End(HasFailure());
+        std::filesystem::remove(Copy_);
+    }
+
+    std::string Copy_;
+    std::unique_ptr<TFrontEnd> Launched_;
+};
+
+TEST_P(RenamedProgram, CaptionsTheWindowAndTheErrorBoxByTheRule) {
+    EXPECT_EQ(Xdo_->Name(Main_), GetParam().Caption);
+    // A turn about X, then the distance to 0: the error box.
+    SelectRect({40, 190, 240, 270});
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    Keys("Right", 500);
+    std::vector<std::string> Up;
+    for (const auto Deadline = Clock::now() + WaitTimeout; Up.empty() && Clock::now() < Deadline && App_.Alive();) {
+        std::this_thread::sleep_for(50ms);
+        Up = Boxes();
+    }
+    ASSERT_EQ(Up.size(), 1u) << "want the one error box";
+    EXPECT_EQ(Xdo_->Name(Up.front()), GetParam().Title);
+    ScreenshotAll("error_box");
+    ASSERT_TRUE(Answer(Up.front()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RenamedProgram,
+                         ::testing::Values(TNameCase{"Hidden", ".hidden", "", ""},
+                                           TNameCase{"Undecodable", "\xffROT.exe", "\uFFFDROT", "\uFFFDrot"},
+                                           TNameCase{"DotsAndCapitals", "A.B.EXE", "A.B", "A"}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- The X server gone -------------------------------------------------------------
+
+// The server dies during a panel drag, the pointer confined and the picture
+// turning: the program ends at once with status 1 and Qt's word for it, and
+// no sanitizer has anything to say of the libraries it leaves as they are.
+TEST_F(Rotate3d, ALostServerMidDragEndsTheProgramWithStatusOne) {
+    SelectRect({50, 60, 230, 210});
+    MoveTo(TControl::Panel1, {50, 50});
+    Xdo_->Down(1);
+    for (int X = 52; X <= 60; X += 2) MoveTo(TControl::Panel1, {X, 50});
+    ASSERT_TRUE(WaitForTurn("turning", {{50, 60, 230, 210}, 30, 0, 0}));
+    const auto Killed = Clock::now();
+    Server_->Kill();
+    while (App_.Alive() && Clock::now() < Killed + WaitTimeout) std::this_thread::sleep_for(5ms);
+    const auto Took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Killed);
+    EXPECT_EQ(App_.HowItEnded(), "exited with status 1");
+    EXPECT_LT(Took, 1s) << Took.count() << " ms to end";
+    const std::string Log = this->Log();
+    EXPECT_NE(Log.find("The X11 connection broke"), std::string::npos) << Log;
+    EXPECT_EQ(Log.find("Sanitizer"), std::string::npos) << Log;
+    std::cout << "ended " << Took.count() << " ms after the server\n";
 }
 
 // ---- The failed move handed on again --------------------------------------------

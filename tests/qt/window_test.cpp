@@ -24,6 +24,7 @@
 #include "MainWindow.h"
 #include "NonAsciiTitles.h"
 #include "Panel.h"
+#include "Titles.h"
 #include "TrackBar.h"
 #include "TrackedBitmap.h"
 
@@ -234,6 +235,30 @@ TEST_P(QtTitles, LowerEveryLetterAfterTheFirstByQtsCaseMapping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QtTitles, testing::ValuesIn(NonAsciiTitles));
+
+struct TPathBytesCase {
+    const char* Bytes;  // the executable's path as the kernel has it
+    const char* Caption;
+    const char* Title;
+};
+
+class QtPathBytes : public testing::TestWithParam<TPathBytesCase> {};
+
+// Qt's own path is empty for such a name, and the caption then was too.
+TEST_P(QtPathBytes, DecodeWithAReplacementCharacterForWhatDoesNotDecodeThenTheRuleApplies) {
+    const std::string Path = DecodedPath(QByteArray(GetParam().Bytes));
+    EXPECT_EQ(CaptionFromPath(Path), GetParam().Caption);
+    EXPECT_EQ(ApplicationTitle(Path, LowerCase), GetParam().Title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QtPathBytes,
+    testing::Values(TPathBytesCase{"/opt/\xffROT.exe", "\uFFFDROT", "\uFFFDrot"},
+                    TPathBytesCase{"/opt/\xc3\xa9"
+                                   "COLE.EXE",
+                                   "\u00e9COLE", "\u00e9cole"},                            // UTF-8 decodes
+                    TPathBytesCase{"/opt/A\xc3.B\xff.exe", "A\uFFFD.B\uFFFD", "A\uFFFD"},  // cut sequences
+                    TPathBytesCase{"/\xff\xfe/.hidden", "", ""}, TPathBytesCase{"/opt/.hidden", "", ""}));
 
 TEST_F(WindowTest, DesignFontMapsToVLPGothicMeasuringTwelve) {
     const QFont& Font = Window->font();

@@ -37,6 +37,8 @@ public:
     TSway& operator=(const TSway&) = delete;
 
     const std::string& Error() const { return Error_; }
+    // Kills sway at once (SIGKILL), as when it crashes.
+    void KillCompositor() { Sway_.Kill(); }
 
     // Environment for a Wayland client of this compositor.
     std::vector<std::string> ClientEnvironment() const;

@@ -412,6 +412,27 @@ TEST_F(Wayland, ErrorBoxFreesThePointerAndAfterOkTheDragIsConfinedAgain) {
 // A click on the main window while the box is up leaves the keyboard focus
 // with the main window on sway (no client may take it back); Return must
 // still answer the box, and the program goes on.
+// sway dies during a panel drag, the pointer confined: the program ends at
+// once with status 1, saying so once, and no sanitizer has anything to say.
+TEST_F(Wayland, ALostCompositorMidDragEndsTheProgramSayingSoOnce) {
+    SelectRect(ErrorRect);
+    MoveTo(TControl::Panel1, {60, 60});
+    Down();
+    MoveTo(TControl::Panel1, {62, 60});
+    ASSERT_TRUE(WaitForTurn("turning", {ErrorRect, 6, 0, 0, -500}));
+    const auto Killed = Clock::now();
+    Sway_->KillCompositor();
+    while (App_.Alive() && Clock::now() < Killed + e2e::WaitTimeout) std::this_thread::sleep_for(5ms);
+    const auto Took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Killed);
+    EXPECT_EQ(App_.HowItEnded(), "exited with status 1");
+    EXPECT_LT(Took, 1s) << Took.count() << " ms to end";
+    const std::string Log = this->Log(), Message = "The Wayland connection broke";
+    const size_t First = Log.find(Message);
+    EXPECT_NE(First, std::string::npos) << Log;
+    EXPECT_EQ(Log.find(Message, First + 1), std::string::npos) << "said more than once:\n" << Log;
+    EXPECT_EQ(Log.find("Sanitizer"), std::string::npos) << Log;
+}
+
 TEST_F(Wayland, ReturnAnswersTheBoxAfterAClickOnTheMainWindow) {
     SelectRect(ErrorRect);
     MoveTo(TControl::Panel1, {60, 60});

@@ -53,4 +53,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowsCommandLines,
                                          CommandLineCase{L"rotate3d.exe \"two words\"  \"\"", {"two words", ""}},
                                          CommandLineCase{L"rotate3d.exe ＸＹ", {"ＸＹ"}}));
 
+struct TModuleNameCase {
+    const wchar_t* Path;  // as GetModuleFileNameW gives it
+    const char* Caption;
+    const char* Title;
+};
+
+class WindowsModuleNames : public testing::TestWithParam<TModuleNameCase> {};
+
+// A file name is UTF-16 that need not be well formed: a lone surrogate
+// becomes U+FFFD, and the rule applies as to any other name.
+TEST_P(WindowsModuleNames, NarrowWithAReplacementCharacterThenTheRuleApplies) {
+    const std::string Path = Narrow(GetParam().Path);
+    EXPECT_EQ(CaptionFromPath(Path), GetParam().Caption);
+    EXPECT_EQ(ApplicationTitle(Path, LowerCase), GetParam().Title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsModuleNames,
+                         testing::Values(TModuleNameCase{L"C:\\bin\\\xD800ROT.exe", "\uFFFDROT", "\uFFFDrot"},
+                                         TModuleNameCase{L"C:\\bin\\A\xDC00.B.EXE", "A\uFFFD.B", "A\uFFFD"},
+                                         TModuleNameCase{L"C:\\bin\\.exe", "", ""},
+                                         TModuleNameCase{L"C:\\bin\\.hidden.exe", ".hidden", ""}));
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "Application.h"
 #include "Layout.h"
 
@@ -34,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExecutableNames,
                                          NameCase{"/usr/local/bin/rotate3d", "rotate3d", "rotate3d"},
                                          // A dot in a folder name is not the file's extension.
                                          NameCase{"/opt/v1.2/rotate3d", "rotate3d", "rotate3d"},
-                                         NameCase{"C:\\Program Files\\ROTATE3D.EXE", "ROTATE3D", "Rotate3d"}));
+                                         NameCase{"C:\\Program Files\\ROTATE3D.EXE", "ROTATE3D", "Rotate3d"},
+                                         // Nothing before the only dot: no caption and no title.
+                                         NameCase{"/home/u/.hidden", "", ""}, NameCase{".hidden.exe", ".hidden", ""},
+                                         // What did not decode, as the front end gives it.
+                                         NameCase{"/tmp/\uFFFDROT.exe", "\uFFFDROT", "\uFFFDrot"}));
 
 struct HandedOnCase {
     const char* Path;
@@ -101,6 +108,37 @@ TEST(Layout, FontHeightFollowsTheScreen) {
 
 // The client area grows only where the outer size would cut off the scaled
 // controls or their margins, which scale as the controls do.
+struct DpiCase {
+    double Reported;
+    int32_t Used;
+    bool TakenIn;
+};
+
+class ScreenDpis : public testing::TestWithParam<DpiCase> {};
+
+TEST_P(ScreenDpis, AreTakenIntoTheRangeAndNoPositiveNumberMeans96) {
+    EXPECT_EQ(ScreenPixelsPerInch(GetParam().Reported), (TScreenDpi{GetParam().Used, GetParam().TakenIn}))
+        << GetParam().Reported;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenDpis,
+                         testing::Values(DpiCase{96, 96, false}, DpiCase{144, 144, false}, DpiCase{143.6, 144, false},
+                                         DpiCase{24, 24, false}, DpiCase{23.5, 24, false}, DpiCase{23.4, 24, true},
+                                         DpiCase{1, 24, true}, DpiCase{0.01, 24, true}, DpiCase{960, 960, false},
+                                         DpiCase{960.4, 960, false}, DpiCase{960.5, 960, true},
+                                         DpiCase{100000, 960, true}, DpiCase{1e300, 960, true},
+                                         DpiCase{std::numeric_limits<double>::infinity(), 960, true},
+                                         DpiCase{0, 96, false}, DpiCase{-0.0, 96, false}, DpiCase{-144, 96, false},
+                                         DpiCase{-std::numeric_limits<double>::infinity(), 96, false},
+                                         DpiCase{std::nan(""), 96, false}));
+
+TEST(Layout, TheDpiTakenInIsSaidWithWhatWasReported) {
+    EXPECT_EQ(DpiTakenInMessage(100000, 960),
+              "rotate3d: the screen's 100000 dpi is beyond 24 to 960; the window is laid out at 960 dpi");
+    EXPECT_EQ(DpiTakenInMessage(1.5, 24),
+              "rotate3d: the screen's 1.5 dpi is beyond 24 to 960; the window is laid out at 24 dpi");
+}
+
 TEST(Layout, TheClientAreaHoldsTheScaledControlsWithTheirMargins) {
     const struct {
         int32_t TextHeight;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "Control.h"
 
@@ -60,6 +61,26 @@ TBounds BoundsOf(TControl Control, const TLayout& Layout = DesignLayout);
 
 // N * Numerator / Denominator, rounded half away from zero (Windows' MulDiv).
 int32_t MulDiv(int32_t N, int32_t Numerator, int32_t Denominator);
+
+// The dpi a screen can have; the layout takes a value beyond them as the
+// nearer end, so that no window is laid out thousands of pixels wide, nor a
+// font or a control made 0 pixels high.
+inline constexpr int32_t MinPixelsPerInch = 24;
+inline constexpr int32_t MaxPixelsPerInch = 960;
+
+struct TScreenDpi {
+    int32_t PixelsPerInch;
+    bool TakenIn;  // the value reported was beyond the range
+    friend bool operator==(const TScreenDpi&, const TScreenDpi&) = default;
+};
+
+// The dpi the layout follows for a screen that reports Reported: 96 where
+// that is not a positive number (no setting, zero, negative), else Reported
+// rounded and taken into the range.
+TScreenDpi ScreenPixelsPerInch(double Reported);
+
+// What the program says on its error output when it took Reported in to Used.
+std::string DpiTakenInMessage(double Reported, int32_t Used);
 
 // The window font's height on a screen of PixelsPerInch.
 int32_t ScaledFontHeight(int32_t Height, int32_t PixelsPerInch);

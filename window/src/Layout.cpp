@@ -1,7 +1,9 @@
 #include "Layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 namespace rotate3d {
 
@@ -23,6 +25,21 @@ int32_t MulDiv(int32_t N, int32_t Numerator, int32_t Denominator) {
     const bool Negative = (P < 0) != (Denominator < 0);
     const int64_t Q = (std::llabs(P) + Half) / std::llabs(Denominator);
     return static_cast<int32_t>(Negative ? -Q : Q);
+}
+
+TScreenDpi ScreenPixelsPerInch(double Reported) {
+    // The negated test also takes NaN to 96.
+    if (!(Reported > 0)) return {DesignPixelsPerInch, false};
+    if (Reported < MinPixelsPerInch - 0.5) return {MinPixelsPerInch, true};
+    if (Reported >= MaxPixelsPerInch + 0.5) return {MaxPixelsPerInch, true};
+    return {static_cast<int32_t>(std::lround(Reported)), false};
+}
+
+std::string DpiTakenInMessage(double Reported, int32_t Used) {
+    std::ostringstream Text;
+    Text << "rotate3d: the screen's " << Reported << " dpi is beyond " << MinPixelsPerInch << " to " << MaxPixelsPerInch
+         << "; the window is laid out at " << Used << " dpi";
+    return Text.str();
 }
 
 int32_t ScaledFontHeight(int32_t Height, int32_t PixelsPerInch) {
