@@ -22,6 +22,7 @@
 
 #include "Application.h"
 #include "BoxKeyboard.h"
+#include "DevicePixels.h"
 #include "LowerCase.h"
 #include "PaintBox.h"
 #include "Panel.h"
@@ -46,21 +47,6 @@ TMouseButtons HeldOf(Qt::MouseButtons Buttons) {
     if (Buttons & Qt::RightButton) Held |= ButtonBit(TMouseButton::Right);
     if (Buttons & Qt::MiddleButton) Held |= ButtonBit(TMouseButton::Middle);
     return Held;
-}
-
-// Device pixels to Qt's own (the same unless Qt scales), edges rounded.
-QRect Logical(const TBounds& B, qreal Ratio) {
-    const int Left = qRound(B.Left / Ratio), Top = qRound(B.Top / Ratio);
-    return QRect(Left, Top, qRound((B.Left + B.Width) / Ratio) - Left, qRound((B.Top + B.Height) / Ratio) - Top);
-}
-
-TBounds Device(const QRect& R, qreal Ratio) {
-    const int32_t Left = qRound(R.x() * Ratio), Top = qRound(R.y() * Ratio);
-    return {Left, Top, qRound((R.x() + R.width()) * Ratio) - Left, qRound((R.y() + R.height()) * Ratio) - Top};
-}
-
-TPoint DevicePoint(const QPointF& P, qreal Ratio) {
-    return {static_cast<int32_t>(std::floor(P.x() * Ratio)), static_cast<int32_t>(std::floor(P.y() * Ratio))};
 }
 
 // The X server's numbers for the three buttons, 0 for any other.
@@ -121,13 +107,14 @@ private:
 }  // namespace
 
 void KeepDevicePixels() {
+    KeepScaleFactorUsable();
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 }
 
 TMainWindow::TMainWindow(TMainWindowOptions Options)
     : ExecutablePath_(Options.ExecutablePath.empty() ? QCoreApplication::applicationFilePath().toStdString()
                                                      : std::move(Options.ExecutablePath)),
-      Ratio_(screen()->devicePixelRatio()),
+      Ratio_(UsableRatio(screen()->devicePixelRatio())),
       Layout_(LayoutForFont(Options.FontFamily, qRound(screen()->logicalDotsPerInchY() * Ratio_))) {
     // The layout is in device pixels; Qt's widgets take its own.
     QFont Font = Layout_.Font;
@@ -197,7 +184,7 @@ TRect TMainWindow::ClientRect(TControl Control) const {
 }
 
 TPoint TMainWindow::ClientOrigin(TControl Control) const {
-    return DevicePoint(this->Control(Control)->mapToGlobal(QPointF(0, 0)), Ratio_);
+    return DeviceCorner(this->Control(Control)->mapToGlobal(QPointF(0, 0)), Ratio_);
 }
 
 void TMainWindow::RepaintPaintBox() {
@@ -330,12 +317,8 @@ void TMainWindow::resizeEvent(QResizeEvent* Event) {
 
 void TMainWindow::CancelOtherCaptures() { TrackBar_->CancelCapture(); }
 
-// To Qt's pixels, covering every device pixel of Rect.
-void TMainWindow::Confine(const TRect& Rect) {
-    const auto Down = [this](int32_t V) { return static_cast<int32_t>(std::floor(V / Ratio_)); };
-    const auto Up = [this](int32_t V) { return static_cast<int32_t>(std::ceil(V / Ratio_)); };
-    CursorClip_.Confine({Down(Rect.Left), Down(Rect.Top), Up(Rect.Right), Up(Rect.Bottom)});
-}
+// Back to the control's own rectangle in Qt's pixels.
+void TMainWindow::Confine(const TRect& Rect) { CursorClip_.Confine(LogicalClip(Rect, Ratio_)); }
 
 void TMainWindow::FreeCursor() { CursorClip_.Release(); }
 
@@ -350,7 +333,7 @@ void TMainWindow::ShowErrorBox(const std::string& Text) {
     Box.exec();
 }
 
-TPoint TMainWindow::FormOrigin() const { return DevicePoint(mapToGlobal(QPointF(0, 0)), Ratio_); }
+TPoint TMainWindow::FormOrigin() const { return DeviceCorner(mapToGlobal(QPointF(0, 0)), Ratio_); }
 
 std::optional<TPoint> TMainWindow::PointerPos() const { return DevicePoint(QCursor::pos(), Ratio_); }
 
