@@ -28,7 +28,7 @@ constexpr uid_t SwayUser = 65534;
 // pointer constraints only under a seat configuration, so there is one.
 constexpr const char* Config = R"(xwayland disable
 output HEADLESS-1 resolution 1280x1024 position 0 0 bg #404040 solid_color
-seat * pointer_constraint enable
+seat * pointer_constraint %s
 seat * xcursor_theme redglass 24
 focus_follows_mouse no
 for_window [title=".*"] floating enable
@@ -74,7 +74,7 @@ void CollectWindows(const QJsonObject& Node, qint64 Pid, std::vector<TWindow>& O
 
 }  // namespace
 
-TSway::TSway(std::string Dir) : Dir_(std::move(Dir)) {
+TSway::TSway(std::string Dir, bool Constraints) : Dir_(std::move(Dir)) {
     SwayDir_ = MakeDir("rotate3d-sway-XXXXXX");
     ClientDir_ = MakeDir("rotate3d-client-XXXXXX");
     if (SwayDir_.empty() || ClientDir_.empty()) {
@@ -82,7 +82,9 @@ TSway::TSway(std::string Dir) : Dir_(std::move(Dir)) {
         return;
     }
     const std::string ConfigPath = SwayDir_ + "/config";
-    std::ofstream(ConfigPath) << Config;
+    std::string Text = Config;
+    Text.replace(Text.find("%s"), 2, Constraints ? "enable" : "disable");
+    std::ofstream(ConfigPath) << Text;
 
     std::vector<std::string> Argv;
     if (geteuid() == 0) {
