@@ -1,4 +1,5 @@
 #include "Sway.h"
+#include "Runtime.h"
 
 #include <unistd.h>
 
@@ -35,32 +36,6 @@ for_window [title=".*"] floating enable
 default_border none
 default_floating_border none
 )";
-
-std::string MakeDir(const std::string& Pattern) {
-    std::string Path = (fs::temp_directory_path() / Pattern).string();
-    if (!mkdtemp(Path.data())) return "";
-    return Path;
-}
-
-bool WaitUntil(const std::function<bool()>& Done, e2e::Clock::duration Timeout) {
-    const auto Deadline = e2e::Clock::now() + Timeout;
-    while (!Done()) {
-        if (e2e::Clock::now() >= Deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-std::string FirstFile(const std::string& Dir, const std::string& Prefix, const std::string& Suffix) {
-    std::error_code Ignored;
-    for (const auto& E : fs::directory_iterator(Dir, Ignored)) {
-        const std::string Name = E.path().filename().string();
-        if (Name.rfind(Prefix, 0) == 0 && Name.size() >= Suffix.size() &&
-            Name.compare(Name.size() - Suffix.size(), Suffix.size(), Suffix) == 0 && E.is_socket())
-            return E.path().string();
-    }
-    return "";
-}
 
 void CollectWindows(const QJsonObject& Node, qint64 Pid, std::vector<TWindow>& Out) {
     if (Node.value("pid").toInteger(-1) == Pid && Node.value("visible").toBool(true)) {
@@ -112,8 +87,8 @@ TSway::TSway(std::string Dir, bool Constraints) : Dir_(std::move(Dir)) {
 
     if (!WaitUntil(
             [&] {
-                Display_ = FirstFile(SwayDir_, "wayland-", "");
-                IpcSocket_ = FirstFile(SwayDir_, "sway-ipc.", ".sock");
+                Display_ = FirstSocket(SwayDir_, "wayland-", "");
+                IpcSocket_ = FirstSocket(SwayDir_, "sway-ipc.", ".sock");
                 return (!Display_.empty() && !IpcSocket_.empty()) || !Sway_.Alive();
             },
             e2e::StartTimeout) ||
