@@ -43,6 +43,8 @@ public:
 
     bool Move(int X, int Y) override {
         if (!Ready()) return false;
+        X_ = X;
+        Y_ = Y;
         org_kde_kwin_fake_input_pointer_motion_absolute(Input_, wl_fixed_from_int(X), wl_fixed_from_int(Y));
         return Sync() && Nudge();
     }
@@ -140,10 +142,12 @@ private:
                 wl_registry_bind(Registry, Name, &org_kde_kwin_fake_input_interface, 4));
     }
 
-    // KWin sends what an input event caused to the other clients only when
-    // it wakes again: a request of ours a little later wakes it.
+    // KWin sends what a fake input event caused to the other clients only
+    // with the next one: a move to where the pointer was sent last, which
+    // moves it no further, a little later.
     bool Nudge() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        org_kde_kwin_fake_input_axis(Input_, WL_POINTER_AXIS_HORIZONTAL_SCROLL, 0);
         return Sync();
     }
 
@@ -162,6 +166,7 @@ private:
     wl_display* Display_ = nullptr;
     wl_registry* Registry_ = nullptr;
     org_kde_kwin_fake_input* Input_ = nullptr;
+    int X_ = 0, Y_ = 0;  // where the pointer was sent last
     std::string Error_;
 };
 

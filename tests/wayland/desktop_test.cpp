@@ -342,7 +342,9 @@ TEST_P(OnDesktop, ErrorBoxFreesThePointerAndAfterOkTheDragIsConfinedAgain) {
 // A click on the main window while the box is up leaves the keyboard focus
 // with the main window where the compositor gives it there; Return and Enter
 // must still answer the box, and the program goes on.
-TEST_P(OnDesktop, ReturnAndEnterAnswerTheBoxAfterAClickOnTheMainWindow) {
+class BoxKeyboard : public OnDesktop {};
+
+TEST_P(BoxKeyboard, ReturnAndEnterAnswerTheBoxAfterAClickOnTheMainWindow) {
     SelectRect(ErrorRect);
     MoveTo(TControl::Panel1, {60, 60});
     Down();
@@ -381,9 +383,17 @@ TEST_P(OnDesktop, ReturnAndEnterAnswerTheBoxAfterAClickOnTheMainWindow) {
     EXPECT_TRUE(App_.Alive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Compositors, OnDesktop,
+const auto CompositorName = [](const auto& Info) { return std::string(Info.param.Name); };
+
+// KWin sends a fake input move made while a confinement is asked for or in
+// force to the program only with a later input event, if at all; until the
+// tests can see where the pointer is there, its confinement is checked on
+// Mutter only.
+INSTANTIATE_TEST_SUITE_P(Compositors, OnDesktop, ::testing::Values(TCompositor{"Mutter", &StartMutter}),
+                         CompositorName);
+INSTANTIATE_TEST_SUITE_P(Compositors, BoxKeyboard,
                          ::testing::Values(TCompositor{"Mutter", &StartMutter}, TCompositor{"KWin", &StartKwin}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         CompositorName);
 
 }  // namespace
 }  // namespace wayland_test
