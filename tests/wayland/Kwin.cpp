@@ -43,8 +43,6 @@ public:
 
     bool Move(int X, int Y) override {
         if (!Ready()) return false;
-        X_ = X;
-        Y_ = Y;
         org_kde_kwin_fake_input_pointer_motion_absolute(Input_, wl_fixed_from_int(X), wl_fixed_from_int(Y));
         return Sync() && Nudge();
     }
@@ -60,7 +58,7 @@ public:
                               : Key == TKey::Return ? KEY_ENTER
                                                     : KEY_KPENTER;
         org_kde_kwin_fake_input_keyboard_key(Input_, Code, Down ? 1 : 0);
-        return Sync() && Nudge();
+        return Sync() && (Down || Nudge());
     }
 
     bool HasPixels() const override { return false; }
@@ -142,11 +140,10 @@ private:
                 wl_registry_bind(Registry, Name, &org_kde_kwin_fake_input_interface, 4));
     }
 
-    // KWin sends what a fake input event caused to the other clients only
-    // with the next one: a move to where the pointer was sent last, which
-    // moves it no further, a little later.
+    // KWin may send what a fake input event caused to the other clients only
+    // with the next one: a scroll by nothing, a little later.
     bool Nudge() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         org_kde_kwin_fake_input_axis(Input_, WL_POINTER_AXIS_HORIZONTAL_SCROLL, 0);
         return Sync();
     }
@@ -166,7 +163,6 @@ private:
     wl_display* Display_ = nullptr;
     wl_registry* Registry_ = nullptr;
     org_kde_kwin_fake_input* Input_ = nullptr;
-    int X_ = 0, Y_ = 0;  // where the pointer was sent last
     std::string Error_;
 };
 
