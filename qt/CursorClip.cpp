@@ -1,5 +1,6 @@
 #include "CursorClip.h"
 #include "CursorClipBackend.h"
+#include "DevicePixels.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,18 +36,22 @@ public:
         if (!Handle || !Window_.isVisible()) return;
         const xcb_window_t TopLevel = static_cast<xcb_window_t>(Handle->winId());
 
-        // Screen rectangle to the top-level's native pixels.
-        const qreal Ratio = Window_.devicePixelRatioF();
+        // Screen rectangle to the top-level's native pixels, edge by edge as Qt
+        // draws the controls there.
         const QPoint Origin = Window_.mapFromGlobal(QPoint(Rect.Left, Rect.Top));
-        const int Width = qRound((static_cast<int64_t>(Rect.Right) - Rect.Left) * Ratio);
-        const int Height = qRound((static_cast<int64_t>(Rect.Bottom) - Rect.Top) * Ratio);
-        if (Width <= 0 || Height <= 0 || Width > 0xFFFF || Height > 0xFFFF) return;
+        const int64_t LogicalWidth = int64_t{Rect.Right} - Rect.Left, LogicalHeight = int64_t{Rect.Bottom} - Rect.Top;
+        if (LogicalWidth <= 0 || LogicalHeight <= 0 || LogicalWidth > 0xFFFF || LogicalHeight > 0xFFFF) return;
+        const TBounds Native = Device(
+            QRect(Origin, QSize(static_cast<int>(LogicalWidth), static_cast<int>(LogicalHeight))),
+            Window_.devicePixelRatioF());
+        if (Native.Width <= 0 || Native.Height <= 0 || Native.Width > 0xFFFF || Native.Height > 0xFFFF ||
+            Native.Left < INT16_MIN || Native.Left > INT16_MAX || Native.Top < INT16_MIN || Native.Top > INT16_MAX)
+            return;
 
         Area_ = xcb_generate_id(C_);
-        xcb_create_window(C_, 0, Area_, TopLevel, static_cast<int16_t>(qRound(Origin.x() * Ratio)),
-                          static_cast<int16_t>(qRound(Origin.y() * Ratio)), static_cast<uint16_t>(Width),
-                          static_cast<uint16_t>(Height), 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0,
-                          nullptr);
+        xcb_create_window(C_, 0, Area_, TopLevel, static_cast<int16_t>(Native.Left), static_cast<int16_t>(Native.Top),
+                          static_cast<uint16_t>(Native.Width), static_cast<uint16_t>(Native.Height), 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         xcb_map_window(C_, Area_);
 
         if (HasXInput()) xcb_input_xi_ungrab_device(C_, XCB_CURRENT_TIME, ClientPointer());

@@ -2,22 +2,41 @@
 // wl_surface, with a region equal to the rectangle, lifetime oneshot.
 // Qt 6.4 has no public accessor for its wl_surface and wl_pointer; its
 // platform native interface hands them out by name.
+//
+// A compositor may take a request up late or never: KWin and Mutter leave one
+// made while the window is not yet active (right after an error box) as it
+// is. So the confinement's own events are heard, and where it is not in force
+// by the time the pointer moves inside the rectangle it is asked for again;
+// one that is still not in force a second later, or that the compositor ends
+// before the drag does, is said once.
+#include <chrono>
 #include <cstring>
 
+#include <private/qhighdpiscaling_p.h>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include "CursorClipBackend.h"
+#include "SurfaceRegion.h"
 #include "pointer-constraints-unstable-v1-client-protocol.h"
 
 namespace rotate3d {
 
 namespace {
 
-class TWaylandCursorClip final : public TCursorClipBackend {
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// How long a request may stay unanswered with the pointer inside before it is
+// made again, and before the compositor is taken to have refused it.
+constexpr Clock::duration AskAgainAfter = 150ms;
+constexpr Clock::duration RefusedAfter = 1s;
+
+class TWaylandCursorClip final : public QObject, public TCursorClipBackend {
 public:
     TWaylandCursorClip(QPlatformNativeInterface& Native, wl_display* Connection, QWidget& Window)
         : Native_(Native), Display_(Connection), Window_(Window) {
@@ -54,34 +73,40 @@ public:
         if (!Constraints_ || !Compositor_) return;
         QWindow* Handle = Window_.windowHandle();
         if (!Handle || !Window_.isVisible()) return;
-        auto* Surface = static_cast<wl_surface*>(Native_.nativeResourceForWindow("surface", Handle));
-        wl_pointer* Pointer = PointerOfSeat();
-        if (!Surface || !Pointer) return;
+        Surface_ = static_cast<wl_surface*>(Native_.nativeResourceForWindow("surface", Handle));
+        Pointer_ = PointerOfSeat();
+        if (!Surface_ || !Pointer_) return;
 
-        // Screen rectangle to surface-local coordinates: the surface starts at
-        // the decoration Qt draws itself, where it does.
         const QPoint Origin = Window_.mapFromGlobal(QPoint(Rect.Left, Rect.Top));
-        const QMargins Frame = Handle->frameMargins();
-        const int64_t Width = static_cast<int64_t>(Rect.Right) - Rect.Left;
-        const int64_t Height = static_cast<int64_t>(Rect.Bottom) - Rect.Top;
-        if (Width <= 0 || Height <= 0 || Width > INT32_MAX || Height > INT32_MAX) return;
-
-        wl_region* Region = wl_compositor_create_region(Compositor_);
-        wl_region_add(Region, Origin.x() + Frame.left(), Origin.y() + Frame.top(), static_cast<int32_t>(Width),
-                      static_cast<int32_t>(Height));
-        Confined_ = zwp_pointer_constraints_v1_confine_pointer(Constraints_, Surface, Pointer, Region,
-                                                               ZWP_POINTER_CONSTRAINTS_V1_LIFETIME_ONESHOT);
-        wl_region_destroy(Region);
-        wl_display_flush(Display_);
+        const std::optional<TSurfaceRegion> Region = SurfaceRegion(Rect, Origin, Handle->frameMargins(),
+                                                                   QHighDpiScaling::factor(Handle));
+        if (!Region) return;
+        Region_ = *Region;
+        Inside_ = QRectF(Origin, QSizeF(static_cast<qreal>(int64_t{Rect.Right} - Rect.Left),
+                                        static_cast<qreal>(int64_t{Rect.Bottom} - Rect.Top)));
+        Watched_ = Handle;
+        Watched_->installEventFilter(this);
+        FirstInside_.reset();
+        GaveUp_ = false;
+        Request();
     }
 
     void Release() override {
-        // Its confined and unconfined events need no answer; drop them.
-        wl_display_dispatch_queue_pending(Display_, Queue_);
-        if (!Confined_) return;
-        zwp_confined_pointer_v1_destroy(Confined_);
+        if (Watched_) Watched_->removeEventFilter(this);
+        Watched_ = nullptr;
+        // Events still queued for it are dropped with it.
+        if (Confined_) {
+            zwp_confined_pointer_v1_destroy(Confined_);
+            wl_display_flush(Display_);
+        }
         Confined_ = nullptr;
-        wl_display_flush(Display_);
+        Active_ = false;
+    }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched == Watched_ && Event->type() == QEvent::MouseMove)
+            PointerMoved(static_cast<QMouseEvent*>(Event)->position());
+        return false;
     }
 
 private:
@@ -96,6 +121,56 @@ private:
         }
     }
     static void GlobalRemove(void*, wl_registry*, uint32_t) {}
+
+    // (Re)makes the confinement of Region_; nothing in force until the compositor says so.
+    void Request() {
+        if (Confined_) zwp_confined_pointer_v1_destroy(Confined_);
+        wl_region* Region = wl_compositor_create_region(Compositor_);
+        wl_region_add(Region, Region_.X, Region_.Y, Region_.Width, Region_.Height);
+        Confined_ = zwp_pointer_constraints_v1_confine_pointer(Constraints_, Surface_, Pointer_, Region,
+                                                               ZWP_POINTER_CONSTRAINTS_V1_LIFETIME_ONESHOT);
+        wl_region_destroy(Region);
+        static const zwp_confined_pointer_v1_listener Listener{&TWaylandCursorClip::Confined,
+                                                               &TWaylandCursorClip::Unconfined};
+        zwp_confined_pointer_v1_add_listener(Confined_, &Listener, this);
+        Active_ = false;
+        RequestedAt_ = Clock::now();
+        wl_display_flush(Display_);
+    }
+
+    // A move over the window during the drag, At in the window's own pixels.
+    void PointerMoved(QPointF At) {
+        wl_display_dispatch_queue_pending(Display_, Queue_);
+        if (!Confined_ || Active_ || GaveUp_) return;
+        if (At.x() < Inside_.left() || At.x() >= Inside_.right() || At.y() < Inside_.top() ||
+            At.y() >= Inside_.bottom())
+            return;
+        const Clock::time_point Now = Clock::now();
+        if (!FirstInside_) FirstInside_ = Now;
+        if (Now - *FirstInside_ >= RefusedAfter) {
+            Refused();
+        } else if (Now - RequestedAt_ >= AskAgainAfter) {
+            Request();
+        }
+    }
+
+    void Refused() {
+        GaveUp_ = true;
+        static bool Said = false;
+        SayOnce(Said, "the Wayland compositor did not confine the pointer; it stays free during a panel drag");
+    }
+
+    static void Confined(void* Data, zwp_confined_pointer_v1* Which) {
+        auto* Self = static_cast<TWaylandCursorClip*>(Data);
+        if (Which == Self->Confined_) Self->Active_ = true;
+    }
+    // A oneshot confinement ended by the compositor is over for good.
+    static void Unconfined(void* Data, zwp_confined_pointer_v1* Which) {
+        auto* Self = static_cast<TWaylandCursorClip*>(Data);
+        if (Which != Self->Confined_) return;
+        Self->Active_ = false;
+        Self->Refused();
+    }
 
     // Qt's wl_pointer of its default seat; where it does not hand that out,
     // one of our own on the same seat, which the compositor treats alike.
@@ -122,6 +197,16 @@ private:
     zwp_pointer_constraints_v1* Constraints_ = nullptr;
     wl_pointer* OwnPointer_ = nullptr;
     zwp_confined_pointer_v1* Confined_ = nullptr;
+    // The confinement asked for last: where, on what, and how it stands.
+    wl_surface* Surface_ = nullptr;
+    wl_pointer* Pointer_ = nullptr;
+    TSurfaceRegion Region_;
+    QRectF Inside_;  // the rectangle in the window's own pixels
+    QWindow* Watched_ = nullptr;
+    bool Active_ = false;
+    bool GaveUp_ = false;
+    Clock::time_point RequestedAt_;
+    std::optional<Clock::time_point> FirstInside_;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "BoxKeyboard.h"
+#include "DevicePixels.h"
 #include "PaintBox.h"
 #include "Panel.h"
 #include "Titles.h"
@@ -43,30 +44,16 @@ TMouseButtons HeldOf(Qt::MouseButtons Buttons) {
     return Held;
 }
 
-// Device pixels to Qt's own (the same unless Qt scales), edges rounded.
-QRect Logical(const TBounds& B, qreal Ratio) {
-    const int Left = qRound(B.Left / Ratio), Top = qRound(B.Top / Ratio);
-    return QRect(Left, Top, qRound((B.Left + B.Width) / Ratio) - Left, qRound((B.Top + B.Height) / Ratio) - Top);
-}
-
-TBounds Device(const QRect& R, qreal Ratio) {
-    const int32_t Left = qRound(R.x() * Ratio), Top = qRound(R.y() * Ratio);
-    return {Left, Top, qRound((R.x() + R.width()) * Ratio) - Left, qRound((R.y() + R.height()) * Ratio) - Top};
-}
-
-TPoint DevicePoint(const QPointF& P, qreal Ratio) {
-    return {static_cast<int32_t>(std::floor(P.x() * Ratio)), static_cast<int32_t>(std::floor(P.y() * Ratio))};
-}
-
 }  // namespace
 
 void KeepDevicePixels() {
+    KeepScaleFactorUsable();
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 }
 
 TMainWindow::TMainWindow(TMainWindowOptions Options)
     : ExecutablePath_(Options.ExecutablePath.empty() ? RunningExecutablePath() : std::move(Options.ExecutablePath)),
-      Ratio_(screen()->devicePixelRatio()),
+      Ratio_(UsableRatio(screen()->devicePixelRatio())),
       Layout_(LayoutForFont(Options.FontFamily, LayoutPixelsPerInch(screen()->logicalDotsPerInchY() * Ratio_))) {
     // The layout is in device pixels; Qt's widgets take its own.
     QFont Font = Layout_.Font;
@@ -138,7 +125,7 @@ TRect TMainWindow::ClientRect(TControl Control) const {
 }
 
 TPoint TMainWindow::ClientOrigin(TControl Control) const {
-    return DevicePoint(this->Control(Control)->mapToGlobal(QPointF(0, 0)), Ratio_);
+    return DeviceCorner(this->Control(Control)->mapToGlobal(QPointF(0, 0)), Ratio_);
 }
 
 void TMainWindow::RepaintPaintBox() {
@@ -291,12 +278,8 @@ void TMainWindow::CancelCaptures() {
     TrackBar_->CancelCapture();
 }
 
-// To Qt's pixels, covering every device pixel of Rect.
-void TMainWindow::Confine(const TRect& Rect) {
-    const auto Down = [this](int32_t V) { return static_cast<int32_t>(std::floor(V / Ratio_)); };
-    const auto Up = [this](int32_t V) { return static_cast<int32_t>(std::ceil(V / Ratio_)); };
-    CursorClip_.Confine({Down(Rect.Left), Down(Rect.Top), Up(Rect.Right), Up(Rect.Bottom)});
-}
+// Back to the control's own rectangle in Qt's pixels.
+void TMainWindow::Confine(const TRect& Rect) { CursorClip_.Confine(LogicalClip(Rect, Ratio_)); }
 
 void TMainWindow::FreeCursor() { CursorClip_.Release(); }
 
@@ -310,7 +293,7 @@ void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text
     if (ButtonWatch_) ButtonWatch_->End();
 }
 
-TPoint TMainWindow::FormOrigin() const { return DevicePoint(mapToGlobal(QPointF(0, 0)), Ratio_); }
+TPoint TMainWindow::FormOrigin() const { return DeviceCorner(mapToGlobal(QPointF(0, 0)), Ratio_); }
 
 std::optional<TPoint> TMainWindow::PointerPos() const { return DevicePoint(QCursor::pos(), Ratio_); }
 

@@ -1,6 +1,3 @@
-#include <mutex>
-#include <utility>
-
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
@@ -9,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommandLine.h"
@@ -97,7 +95,6 @@ int main(int argc, char* argv[]) {
             break;
     }
     if (Line.Command != rotate3d::TCommand::Run) return rotate3d::ExitStatusOf(Line.Command);
-
 
     QtsHandler = qInstallMessageHandler(SayLostConnectionOnce);
     rotate3d::KeepDevicePixels();

@@ -23,6 +23,12 @@ packages=(
   # the tests in a headless Wayland compositor: its virtual pointer through a
   # VNC server, its screenshots, and a red cursor theme they find the pointer by
   sway wayvnc grim xcursor-themes
+  # the same tests in headless GNOME and KDE compositors: Mutter with a
+  # session bus, PipeWire and WirePlumber for its screen cast, GStreamer to
+  # take a frame of it and PyGObject for its remote desktop API; KWin with the
+  # XML of its fake input protocol
+  mutter dbus-daemon pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
+  gstreamer1.0-plugins-good python3-gi gir1.2-glib-2.0 kwin-wayland plasma-wayland-protocols
   # the latency benchmark: Xlib, XTest, XDamage
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev
   # the drawing area on X11: MIT-SHM through xcb

@@ -1,4 +1,5 @@
 #include "Sway.h"
+#include "Runtime.h"
 
 #include <unistd.h>
 
@@ -28,39 +29,13 @@ constexpr uid_t SwayUser = 65534;
 // pointer constraints only under a seat configuration, so there is one.
 constexpr const char* Config = R"(xwayland disable
 output HEADLESS-1 resolution 1280x1024 position 0 0 bg #404040 solid_color
-seat * pointer_constraint enable
+seat * pointer_constraint %s
 seat * xcursor_theme redglass 24
 focus_follows_mouse no
 for_window [title=".*"] floating enable
 default_border none
 default_floating_border none
 )";
-
-std::string MakeDir(const std::string& Pattern) {
-    std::string Path = (fs::temp_directory_path() / Pattern).string();
-    if (!mkdtemp(Path.data())) return "";
-    return Path;
-}
-
-bool WaitUntil(const std::function<bool()>& Done, e2e::Clock::duration Timeout) {
-    const auto Deadline = e2e::Clock::now() + Timeout;
-    while (!Done()) {
-        if (e2e::Clock::now() >= Deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-std::string FirstFile(const std::string& Dir, const std::string& Prefix, const std::string& Suffix) {
-    std::error_code Ignored;
-    for (const auto& E : fs::directory_iterator(Dir, Ignored)) {
-        const std::string Name = E.path().filename().string();
-        if (Name.rfind(Prefix, 0) == 0 && Name.size() >= Suffix.size() &&
-            Name.compare(Name.size() - Suffix.size(), Suffix.size(), Suffix) == 0 && E.is_socket())
-            return E.path().string();
-    }
-    return "";
-}
 
 void CollectWindows(const QJsonObject& Node, qint64 Pid, std::vector<TWindow>& Out) {
     if (Node.value("pid").toInteger(-1) == Pid && Node.value("visible").toBool(true)) {
@@ -75,7 +50,7 @@ void CollectWindows(const QJsonObject& Node, qint64 Pid, std::vector<TWindow>& O
 
 }  // namespace
 
-TSway::TSway(std::string Dir) : Dir_(std::move(Dir)) {
+TSway::TSway(std::string Dir, bool Constraints) : Dir_(std::move(Dir)) {
     SwayDir_ = MakeDir("rotate3d-sway-XXXXXX");
     ClientDir_ = MakeDir("rotate3d-client-XXXXXX");
     if (SwayDir_.empty() || ClientDir_.empty()) {
@@ -83,7 +58,9 @@ TSway::TSway(std::string Dir) : Dir_(std::move(Dir)) {
         return;
     }
     const std::string ConfigPath = SwayDir_ + "/config";
-    std::ofstream(ConfigPath) << Config;
+    std::string Text = Config;
+    Text.replace(Text.find("%s"), 2, Constraints ? "enable" : "disable");
+    std::ofstream(ConfigPath) << Text;
 
     std::vector<std::string> Argv;
     if (geteuid() == 0) {
@@ -111,8 +88,8 @@ TSway::TSway(std::string Dir) : Dir_(std::move(Dir)) {
 
     if (!WaitUntil(
             [&] {
-                Display_ = FirstFile(SwayDir_, "wayland-", "");
-                IpcSocket_ = FirstFile(SwayDir_, "sway-ipc.", ".sock");
+                Display_ = FirstSocket(SwayDir_, "wayland-", "");
+                IpcSocket_ = FirstSocket(SwayDir_, "sway-ipc.", ".sock");
                 return (!Display_.empty() && !IpcSocket_.empty()) || !Sway_.Alive();
             },
             e2e::StartTimeout) ||

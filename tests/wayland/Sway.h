@@ -30,8 +30,9 @@ struct TWindow {
 
 class TSway {
 public:
-    // Starts sway and wayvnc and connects to it, logging to Dir. Check Error() after.
-    explicit TSway(std::string Dir);
+    // Starts sway and wayvnc and connects to it, logging to Dir. Check Error()
+    // after. Without Constraints sway offers pointer constraints and applies none.
+    explicit TSway(std::string Dir, bool Constraints = true);
     ~TSway();
     TSway(const TSway&) = delete;
     TSway& operator=(const TSway&) = delete;

@@ -240,11 +240,12 @@ protected:
     TPos At_{200, 150};
     bool Held_ = false;
     std::string ShotError_;
+    bool Constraints_ = true;  // whether sway applies pointer constraints
 };
 
 void Wayland::SetUp() {
     Dir_ = e2e::TestDir();
-    Sway_ = std::make_unique<TSway>(Dir_);
+    Sway_ = std::make_unique<TSway>(Dir_, Constraints_);
     ASSERT_EQ(Sway_->Error(), "");
 
     // sway's arrow, on the bare desktop before any window is up.
@@ -363,6 +364,41 @@ TEST_P(Confinement, PointerStaysInThePanelUntilRelease) {
 INSTANTIATE_TEST_SUITE_P(Panels, Confinement,
                          ::testing::Values(TConfineCase{"XY", TControl::Panel1}, TConfineCase{"XZ", TControl::Panel2}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// sway told to apply no pointer constraints still offers the protocol: the
+// program hears that its confinement never comes into force, says so once,
+// and the drag goes on with the pointer free.
+class Unconfined : public Wayland {
+protected:
+    Unconfined() { Constraints_ = false; }
+};
+
+TEST_F(Unconfined, ACompositorThatDoesNotConfineIsSaidOnce) {
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    const std::string Said =
+        "rotate3d: the Wayland compositor did not confine the pointer; it stays free during a panel drag\n";
+    for (int Drag = 0; Drag < 2; ++Drag) {
+        MoveTo(TControl::Panel1, {60, 60});
+        Down();
+        // Inside the panel for longer than a confinement may take to come.
+        for (int I = 0; I < 30; ++I) {
+            MoveTo(TControl::Panel1, {61 + I % 2, 60});
+            std::this_thread::sleep_for(50ms);
+        }
+        const TRect Panel = ScreenRect(TControl::Panel1);
+        EXPECT_TRUE(PointerReaches("free_" + std::to_string(Drag), {Panel.Right + 40, Panel.Top + 60}))
+            << "the pointer is held though sway confines nothing";
+        Up();
+        MoveTo(Desktop);
+    }
+    const auto Deadline = Clock::now() + e2e::WaitTimeout;
+    while (Log().find(Said) == std::string::npos && Clock::now() < Deadline) std::this_thread::sleep_for(50ms);
+    const std::string Out = Log();
+    const size_t First = Out.find(Said);
+    ASSERT_NE(First, std::string::npos) << Out;
+    EXPECT_EQ(Out.find(Said, First + 1), std::string::npos) << "said more than once:\n" << Out;
+}
 
 // ---- The error box ------------------------------------------------------------------
 
