@@ -17,7 +17,9 @@ cmake --preset win32
 cmake --build --preset win32
 xvfb-run -a -s '-screen 0 1280x1024x24' ctest --preset win32
 
-for preset in asan release; do
+# Without the Qt front end too (the geometry and the window logic alone), so
+# that such a build keeps configuring and passing.
+for preset in no-qt asan release; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"
   ctest --preset "$preset"
