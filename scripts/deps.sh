@@ -34,6 +34,11 @@ packages=(
   # the icon's PNGs (from its SVG) and the Windows .ico; the Debian package
   # (dpkg-shlibdeps, file) and its checks; unzip for the Windows zip's test
   librsvg2-bin icoutils dpkg-dev file desktop-file-utils appstream lintian unzip
+  # the program for 64-bit ARM: its cross compiler, user-mode QEMU for its
+  # tests, and the arm64 Qt and X libraries beside the host's (multiarch)
+  g++-aarch64-linux-gnu qemu-user
+  qt6-base-dev:arm64 qt6-base-private-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64 libxcb-xinput-dev:arm64
+  libx11-xcb-dev:arm64 libxcb-shm0-dev:arm64 libwayland-dev:arm64
   # the geometry's fuzzer: clang with libFuzzer and the sanitizers' runtimes
   clang-14 libclang-rt-14-dev
   # the lint step: the formatter, and clang-tidy with its parallel runner
@@ -50,8 +55,9 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${sudo[@]}" dpkg --add-architecture i386
-fi
+# Packages of another architecture (name:arch) need it added first.
+for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+  dpkg --print-foreign-architectures | grep -qx "$arch" || "${sudo[@]}" dpkg --add-architecture "$arch"
+done
 "${sudo[@]}" apt-get update
 "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null

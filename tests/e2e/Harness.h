@@ -31,6 +31,10 @@ struct TRunResult {
 TRunResult Run(const std::vector<std::string>& Argv, const std::string& Display, Clock::duration Timeout = WaitTimeout,
                const std::vector<std::string>& Env = {});
 
+// Argv of a program built for this tree's target, run through the emulator
+// its cross build names (nothing before it in a native build).
+std::vector<std::string> UnderEmulator(const std::vector<std::string>& Argv);
+
 // A child process that is killed (SIGTERM, then SIGKILL) and reaped when this
 // goes away, and also when the test process itself dies.
 class TChild {

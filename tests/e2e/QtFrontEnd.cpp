@@ -12,7 +12,7 @@ public:
         std::vector<std::string> Env{"DISPLAY=" + Display, "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=",
                                      "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"};
         if (Scale != 1) Env.push_back("QT_SCALE_FACTOR=" + std::to_string(Scale));
-        App.Start({ROTATE3D_PROGRAM}, Env, LogPath);
+        App.Start(UnderEmulator({ROTATE3D_PROGRAM}), Env, LogPath);
     }
 };
 

@@ -43,7 +43,7 @@ public:
         const std::vector<std::string> Exec = ExecLine(Root() + EntryPath);
         ASSERT_FALSE(Exec.empty()) << "no Exec line in " << Root() << EntryPath;
         std::vector<std::string> Argv{"chroot", Root()};
-        Argv.insert(Argv.end(), Exec.begin(), Exec.end());
+        for (const std::string& Word : UnderEmulator(Exec)) Argv.push_back(Word);
         App.Start(Argv, {"DISPLAY=" + Display, "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY="}, LogPath);
     }
 };
