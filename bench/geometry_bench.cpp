@@ -2,6 +2,7 @@
 // points and the bounds, as the window asks for them.
 #include <benchmark/benchmark.h>
 
+#include "SoftExtended.h"
 #include "iRotate.h"
 
 namespace {
@@ -23,6 +24,19 @@ void BM_OneMove(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_OneMove);
+
+// The same move in the software extended type, as a CPU without an x87 unit computes it.
+void BM_OneMoveSoftExtended(benchmark::State& State) {
+    TDiscardingCanvas Canvas;
+    const iRotate::TRect R{40, 60, 250, 230};
+    int Angle = 0;
+    for (auto _ : State) {
+        Angle = (Angle + 3) % 360;
+        benchmark::DoNotOptimize(iRotate::SoftExtended::DrawRotatedRectAndBounds(Canvas, R, iRotate::dmPolygon, Angle,
+                                                                                 2 * Angle % 360, 0, -500));
+    }
+}
+BENCHMARK(BM_OneMoveSoftExtended);
 
 // The same through the two public functions one after the other, each turning the corners.
 void BM_OneMoveAsTwoCalls(benchmark::State& State) {

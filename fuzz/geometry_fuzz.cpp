@@ -9,8 +9,11 @@
 // - each drawn vertex lies within the bounds of the same input, off by no
 //   more than the rounding of vertices against truncated edges allows.
 // Anything else aborts, which libFuzzer reports as a finding.
+// Built as geometry_soft_fuzz, it instead holds the software extended type
+// against the x87 unit on each input, in a rounding mode the first byte picks.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cfenv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +22,9 @@
 #include <optional>
 #include <string>
 
+#if defined(FUZZ_SOFT_EXTENDED)
+#include "BothArithmetics.h"
+#endif
 #include "ErrorMessages.h"
 #include "Input.h"
 #include "Reader.h"
@@ -516,6 +522,30 @@ void CheckRotatedRect(const TInput& In) {
     }
 }
 
+#if defined(FUZZ_SOFT_EXTENDED)
+// The software extended type against the x87 unit on the same input, in one
+// of the four rounding modes: every entry point must give the same bytes or
+// raise the same error.
+void CheckSoftAgainstHardware(const TInput& In, unsigned RoundingChoice) {
+    static const int Modes[4] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
+    rotate3d::TGeometryInput G{In.R, In.Mode, {}, {}, In.Distance, In.P, In.C, In.E, In.Theta};
+    for (int I = 0; I < 3; ++I) {
+        G.Angles[I] = In.Angle[I];
+        G.Radians[I] = In.Radians[I];
+    }
+    std::fesetround(Modes[RoundingChoice % 4]);
+    const std::vector<rotate3d::TOutcome> Hard = rotate3d::RunEntryPoints(rotate3d::Hardware, G);
+    const std::vector<rotate3d::TOutcome> Soft = rotate3d::RunEntryPoints(rotate3d::Software, G);
+    std::fesetround(FE_TONEAREST);
+    for (size_t I = 0; I < Hard.size(); ++I)
+        if (Hard[I].Result != Soft[I].Result)
+            Fail(std::string(Hard[I].EntryPoint) + " differs between the x87 unit and the software type",
+                 "rounding mode " + std::to_string(RoundingChoice % 4) +
+                     (Hard[I].IsError() ? "\nx87: " + Hard[I].Result : "") +
+                     (Soft[I].IsError() ? "\nsoftware: " + Soft[I].Result : ""));
+}
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -527,6 +557,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     fuzz::Transfer(Reader, In);
     Current = &In;
 
+#if defined(FUZZ_SOFT_EXTENDED)
+    CheckSoftAgainstHardware(In, Data[0] >> 1);
+    Current = nullptr;
+    return 0;
+#endif
     CheckPointOperations(In);
     TPoint3DArray Points = In.Points3D;
     Points.insert(Points.begin(), In.P);

@@ -2,7 +2,18 @@
 // in perspective. Plain value records, growable arrays and free functions;
 // nothing here keeps state between calls, and nothing depends on a toolkit.
 //
-// Use: #include "iRotate.h" (C++20, x86: long double must be the x87 format).
+// It computes in x87 extended precision (64-bit significand, 15-bit exponent),
+// on the x87 unit where the CPU has one and in a software type of the same
+// format elsewhere, each operation rounded once in the caller's rounding mode.
+// Every result and every error has the same bits on x86-64, i686 and aarch64
+// for angles in whole degrees, as the window passes them. Sines and cosines of
+// other angles come from the C library's sinl and cosl rounded to 64 bits, so
+// without an x87 unit their last bit (and that of radians at or beyond 2^63)
+// may differ from x87's. Where long double is wider than extended (aarch64's
+// binary128), arguments are first rounded to extended and results are exact;
+// where it is double, results are rounded to double on the way out.
+//
+// Use: #include "iRotate.h" (C++20).
 // CMake: find_package(iRotate CONFIG REQUIRED), link iRotate::iRotate;
 // pkg-config: pkg-config --cflags --libs iRotate.
 // Errors are exceptions derived from iRotate::EError, one class per message
@@ -15,9 +26,6 @@
 #include <exception>
 #include <limits>
 #include <vector>
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "iRotate computes in extended precision: long double must be the 80-bit x87 format");
 
 namespace iRotate {
 
@@ -82,8 +90,9 @@ struct TPoint3D {
 using TPointArray = std::vector<TPoint>;
 using TPoint3DArray = std::vector<TPoint3D>;
 
-// π/180 rounded to extended precision.
-inline constexpr long double DegToRad = 0.017453292519943295769236907684886127L;
+// π/180 rounded to extended precision, written with its 64 bits so that every
+// long double of at least that precision holds the same value.
+inline constexpr long double DegToRad = 0x8.efa351294e9c8aep-9L;
 
 // ---- Points and point arrays ------------------------------------------------
 

@@ -1,13 +1,77 @@
 #include "iRotate.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
+
+#if defined(__i386__) || defined(__x86_64__)
+#define IROTATE_X87
+#endif
+// Without an x87 unit, or where the build asks for it, the arithmetic is the
+// software extended type's.
+#if defined(IROTATE_SOFT_EXTENDED) || !defined(IROTATE_X87)
+#define IROTATE_SOFT
+#include "DegreeTable.h"
+#include "Extended80.h"
+#endif
+
+#if defined(IROTATE_VARIANT)
+#include "SoftExtended.h"
+#endif
 
 #define IROTATE_INLINE [[gnu::always_inline]] inline
 
+// A second build of this file may hold its entry points in a namespace of
+// their own, so that the software type can be run beside the x87 unit.
+#if defined(IROTATE_VARIANT)
+namespace iRotate::IROTATE_VARIANT {
+#else
 namespace iRotate {
+#endif
 
 namespace {
+
+// ---- The number type --------------------------------------------------------
+// TReal is the extended-precision number the geometry computes in, TVec its
+// point. In and Out convert at the public functions' edges; on the x87 unit
+// they are the values themselves.
+
+#if defined(IROTATE_SOFT)
+using TReal = TExtended;
+
+struct TVec {
+    TReal X;
+    TReal Y;
+    TReal Z;
+};
+
+IROTATE_INLINE TReal In(long double V) { return TExtended::FromLongDouble(V); }
+IROTATE_INLINE long double Out(TReal V) { return V.ToLongDouble(); }
+IROTATE_INLINE TVec In(const TPoint3D& P) { return {In(P.X), In(P.Y), In(P.Z)}; }
+IROTATE_INLINE TPoint3D Out(const TVec& P) { return {Out(P.X), Out(P.Y), Out(P.Z)}; }
+IROTATE_INLINE const TVec& In(const TVec& P) { return P; }
+IROTATE_INLINE double ToDoubleRaw(TReal V) { return static_cast<double>(V); }
+IROTATE_INLINE TReal Radian() { return In(DegToRad); }
+#else
+using TReal = long double;
+using TVec = TPoint3D;
+
+IROTATE_INLINE long double In(long double V) { return V; }
+IROTATE_INLINE long double Out(long double V) { return V; }
+IROTATE_INLINE const TPoint3D& In(const TPoint3D& P) { return P; }
+IROTATE_INLINE const TPoint3D& Out(const TPoint3D& P) { return P; }
+IROTATE_INLINE double ToDoubleRaw(long double V) { return static_cast<double>(V); }
+IROTATE_INLINE bool IsNan(long double V) { return std::isnan(V); }
+IROTATE_INLINE bool IsFinite(long double V) { return std::isfinite(V); }
+IROTATE_INLINE long double RoundToIntegral(long double V) { return std::rint(V); }
+IROTATE_INLINE long double Truncate(long double V) { return std::trunc(V); }
+#endif
+
+#if defined(IROTATE_SOFT)
+IROTATE_INLINE bool Finite(TReal V) { return IsFinite(V); }
+#else
+IROTATE_INLINE bool Finite(long double V) { return std::fabs(V) <= std::numeric_limits<long double>::max(); }
+#endif
 
 // ---- Checked arithmetic -----------------------------------------------------
 // Errors are found by tests on operands and results, not by floating-point
@@ -17,27 +81,27 @@ namespace {
 
 // A result that is not finite overflowed, unless an operand was already
 // infinite or not a number: that operation is invalid.
-[[noreturn, gnu::cold, gnu::noinline]] void ThrowNonFinite(long double R, long double A, long double B) {
-    if (std::isnan(R) || !std::isfinite(A) || !std::isfinite(B)) throw EInvalidOp();
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowNonFinite(TReal R, TReal A, TReal B) {
+    if (IsNan(R) || !IsFinite(A) || !IsFinite(B)) throw EInvalidOp();
     throw EOverflow();
 }
 
-[[noreturn, gnu::cold, gnu::noinline]] void ThrowDivision(long double Dividend) {
-    if (Dividend == 0 || std::isnan(Dividend)) throw EInvalidOp();  // 0/0
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowDivision(TReal Dividend) {
+    if (Dividend == 0 || IsNan(Dividend)) throw EInvalidOp();  // 0/0
     throw EZeroDivide();
 }
 
-IROTATE_INLINE long double Checked(long double R, long double A, long double B) {
-    if (!std::isfinite(R)) [[unlikely]]
+IROTATE_INLINE TReal Checked(TReal R, TReal A, TReal B) {
+    if (!IsFinite(R)) [[unlikely]]
         ThrowNonFinite(R, A, B);
     return R;
 }
 
-IROTATE_INLINE long double Add(long double A, long double B) { return Checked(A + B, A, B); }
-IROTATE_INLINE long double Sub(long double A, long double B) { return Checked(A - B, A, B); }
-IROTATE_INLINE long double Mul(long double A, long double B) { return Checked(A * B, A, B); }
+IROTATE_INLINE TReal Add(TReal A, TReal B) { return Checked(A + B, A, B); }
+IROTATE_INLINE TReal Sub(TReal A, TReal B) { return Checked(A - B, A, B); }
+IROTATE_INLINE TReal Mul(TReal A, TReal B) { return Checked(A * B, A, B); }
 
-IROTATE_INLINE long double Div(long double A, long double B) {
+IROTATE_INLINE TReal Div(TReal A, TReal B) {
     if (B == 0) [[unlikely]]
         ThrowDivision(A);
     return Checked(A / B, A, B);
@@ -45,37 +109,37 @@ IROTATE_INLINE long double Div(long double A, long double B) {
 
 // Stored through memory so that a 387 build (i686) rounds to double here as
 // x86-64 does.
-IROTATE_INLINE double ToDouble(long double V) {
-    volatile double D = static_cast<double>(V);
+IROTATE_INLINE double ToDouble(TReal V) {
+    volatile double D = ToDoubleRaw(V);
     if (std::isinf(D)) [[unlikely]]
         throw EOverflow();
     return D;
 }
 
 // ToDouble without raising: false where ToDouble would raise.
-IROTATE_INLINE bool ToDoubleUnchecked(long double V, double& Out) {
-    volatile double D = static_cast<double>(V);
-    Out = D;
-    return !std::isinf(Out);
+IROTATE_INLINE bool ToDoubleUnchecked(TReal V, double& Result) {
+    volatile double D = ToDoubleRaw(V);
+    Result = D;
+    return !std::isinf(Result);
 }
 
 // ---- Conversions to integers ------------------------------------------------
 
 // Beyond the signed 64-bit range a conversion to an integer is invalid.
-long double CheckInt64(long double V) {
-    if (!(V >= -0x1p63L && V < 0x1p63L)) throw EInvalidOp();
+TReal CheckInt64(TReal V) {
+    if (!(V >= std::numeric_limits<int64_t>::min() && V < uint64_t{1} << 63)) throw EInvalidOp();
     return V;
 }
 
-int32_t CheckInt32(long double V) {
+int32_t CheckInt32(TReal V) {
     if (V < std::numeric_limits<int32_t>::min() || V > std::numeric_limits<int32_t>::max()) throw ERangeError();
     // V is whole here, so the detour through double is exact, and it spares
     // the x87 conversion its two rounding-mode switches.
-    return static_cast<int32_t>(static_cast<double>(V));
+    return static_cast<int32_t>(ToDoubleRaw(V));
 }
 
 // Ties to even under the default rounding mode.
-int32_t Round(long double V) { return CheckInt32(CheckInt64(std::rint(V))); }
+int32_t Round(TReal V) { return CheckInt32(CheckInt64(RoundToIntegral(V))); }
 
 // Values whose truncation fits 32 bits: the SSE conversion truncates, and needs
 // no x87 rounding-mode switch.
@@ -84,7 +148,7 @@ IROTATE_INLINE bool TruncFits(double V) { return V > -0x1p31 - 1 && V < 0x1p31; 
 int32_t Trunc(double V) {
     if (TruncFits(V)) [[likely]]
         return static_cast<int32_t>(V);
-    return CheckInt32(CheckInt64(std::trunc(static_cast<long double>(V))));
+    return CheckInt32(CheckInt64(Truncate(TReal(V))));
 }
 
 // The truncated value, plus one when the fractional part is above zero. Past
@@ -96,36 +160,93 @@ int32_t Ceil(double V) {
         const int64_t T = static_cast<int32_t>(V) + int64_t{V - static_cast<int32_t>(V) > 0};
         return static_cast<int32_t>(std::min<int64_t>(T, std::numeric_limits<int32_t>::max()));
     }
-    long double T = CheckInt64(std::trunc(static_cast<long double>(V)));
-    if (V - T > 0) T += 1;
+    TReal T = CheckInt64(Truncate(TReal(V)));
+    if (TReal(V) - T > 0) T = T + 1;
     if (T > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (T < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(static_cast<double>(T));
+    return static_cast<int32_t>(ToDoubleRaw(T));
 }
 
 // ---- Sine and cosine --------------------------------------------------------
 
 struct TSinCos {
-    long double S;
-    long double C;
+    TReal S;
+    TReal C;
 };
 
+#if defined(IROTATE_X87)
 // The x87 FSINCOS instruction: both values in one extended-precision step,
 // several times quicker than the C library's software routines. It takes
 // arguments below 2^63 in magnitude; the library reduces the rest.
+TSinCos HardwareSinCos(long double Theta) {
+    if (std::fabs(Theta) < 0x1p63L) {
+        long double S, C;
+        __asm__("fsincos" : "=t"(C), "=u"(S) : "0"(Theta));
+        return {In(S), In(C)};
+    }
+    if (!std::isfinite(Theta)) throw EInvalidOp();
+    return {In(std::sin(Theta)), In(std::cos(Theta))};
+}
+#endif
+
+#if defined(IROTATE_SOFT)
+// The table's row for the caller's rounding mode.
+const TExtendedBits (*DegreeRow())[2] {
+    switch (std::fegetround()) {
+        case FE_DOWNWARD: return DegreeSinCos[1];
+        case FE_UPWARD: return DegreeSinCos[2];
+        case FE_TOWARDZERO: return DegreeSinCos[3];
+        default: return DegreeSinCos[0];
+    }
+}
+
+TSinCos DegreeEntry(const TExtendedBits (*Row)[2], int32_t Degrees) {
+    const TExtendedBits(&Entry)[2] = Row[Degrees + 359];
+    return {TExtended::FromBits(Entry[0]), TExtended::FromBits(Entry[1])};
+}
+
+// x87's own values where Theta is what Mul(D, DegToRad) gives for a whole D
+// in -359..359 in this rounding mode; else the library's, or FSINCOS where
+// there is one, so that a build forced onto this type still matches it.
+TSinCos SinCos(TReal Theta) {
+    if (Theta == 0) return {Theta, 1};
+    const double Degrees = ToDoubleRaw(Theta) * 57.295779513082323;
+    if (std::fabs(Degrees) < 359.5) {
+        const auto D = static_cast<int32_t>(std::lround(Degrees));
+        if (D != 0 && TReal(D) * Radian() == Theta) return DegreeEntry(DegreeRow(), D);
+    }
+#if defined(IROTATE_X87)
+    return HardwareSinCos(Out(Theta));
+#else
+    if (!IsFinite(Theta)) throw EInvalidOp();
+    const long double T = Out(Theta);
+    return {In(std::sin(T)), In(std::cos(T))};
+#endif
+}
+
+// The table of x87's values serves every rounding mode.
+struct TDegreeTable {};
+
+const TDegreeTable* UsableDegreeTable() { return nullptr; }
+
+// SinCos(Mul(Degrees, DegToRad)) into Own.
+IROTATE_INLINE const TSinCos& SinCosDeg(TReal Degrees, const TDegreeTable*, TSinCos& Own) {
+    if (Degrees >= -359 && Degrees <= 359 && Degrees != 0) {
+        const auto D = static_cast<int32_t>(ToDoubleRaw(Degrees));
+        if (D == Degrees) {
+            Own = DegreeEntry(DegreeRow(), D);
+            return Own;
+        }
+    }
+    Own = SinCos(Mul(Degrees, Radian()));
+    return Own;
+}
+#else
 TSinCos SinCos(long double Theta) {
     // What FSINCOS gives for ±0, without its cost: an unturned axis is the
     // common case (the "XY" panel leaves Z alone).
     if (Theta == 0) return {Theta, 1};
-#if defined(__i386__) || defined(__x86_64__)
-    if (std::fabs(Theta) < 0x1p63L) {
-        TSinCos R;
-        __asm__("fsincos" : "=t"(R.C), "=u"(R.S) : "0"(Theta));
-        return R;
-    }
-#endif
-    if (!std::isfinite(Theta)) throw EInvalidOp();
-    return {std::sin(Theta), std::cos(Theta)};
+    return HardwareSinCos(Theta);
 }
 
 // The window's angles are whole degrees in -359..359. Their sines and cosines
@@ -138,7 +259,6 @@ struct TDegreeTable {
     std::array<TSinCos, 719> Values;
 };
 
-#if defined(__i386__) || defined(__x86_64__)
 IROTATE_INLINE uint16_t ControlWord() {
     uint16_t Word;
     __asm__ volatile("fnstcw %0" : "=m"(Word));
@@ -155,9 +275,6 @@ const TDegreeTable* UsableDegreeTable() {
     }();
     return Table.ControlWord == ControlWord() ? &Table : nullptr;
 }
-#else
-const TDegreeTable* UsableDegreeTable() { return nullptr; }
-#endif
 
 // SinCos(Mul(Degrees, DegToRad)): the table's entry where it holds the value,
 // else computed into Own. Referred to, not copied: 80-bit values are slow to
@@ -171,8 +288,9 @@ IROTATE_INLINE const TSinCos& SinCosDeg(long double Degrees, const TDegreeTable*
     Own = SinCos(Mul(Degrees, DegToRad));
     return Own;
 }
+#endif
 
-IROTATE_INLINE TSinCos SinCosDeg(long double Degrees) {
+IROTATE_INLINE TSinCos SinCosDeg(TReal Degrees) {
     TSinCos Own;
     return SinCosDeg(Degrees, UsableDegreeTable(), Own);
 }
@@ -182,39 +300,35 @@ IROTATE_INLINE TSinCos SinCosDeg(long double Degrees) {
 // results identical to the public forms. The products of finite values can
 // only overflow, so the order of the two in a sum does not change the error.
 
-IROTATE_INLINE TPoint3D Sub3(const TPoint3D& A, const TPoint3D& B) {
-    return {Sub(A.X, B.X), Sub(A.Y, B.Y), Sub(A.Z, B.Z)};
-}
+IROTATE_INLINE TVec Sub3(const TVec& A, const TVec& B) { return {Sub(A.X, B.X), Sub(A.Y, B.Y), Sub(A.Z, B.Z)}; }
 
-IROTATE_INLINE TPoint3D Add3(const TPoint3D& A, const TPoint3D& B) {
-    return {Add(A.X, B.X), Add(A.Y, B.Y), Add(A.Z, B.Z)};
-}
+IROTATE_INLINE TVec Add3(const TVec& A, const TVec& B) { return {Add(A.X, B.X), Add(A.Y, B.Y), Add(A.Z, B.Z)}; }
 
-IROTATE_INLINE TPoint3D TurnX(const TPoint3D& P, const TPoint3D& Center, TSinCos A) {
-    const TPoint3D D = Sub3(P, Center);
+IROTATE_INLINE TVec TurnX(const TVec& P, const TVec& Center, TSinCos A) {
+    const TVec D = Sub3(P, Center);
     return Add3({D.X, Sub(Mul(D.Y, A.C), Mul(D.Z, A.S)), Add(Mul(D.Y, A.S), Mul(D.Z, A.C))}, Center);
 }
 
-IROTATE_INLINE TPoint3D TurnY(const TPoint3D& P, const TPoint3D& Center, TSinCos A) {
-    const TPoint3D D = Sub3(P, Center);
+IROTATE_INLINE TVec TurnY(const TVec& P, const TVec& Center, TSinCos A) {
+    const TVec D = Sub3(P, Center);
     return Add3({Add(Mul(D.X, A.C), Mul(D.Z, A.S)), D.Y, Add(Mul(-D.X, A.S), Mul(D.Z, A.C))}, Center);
 }
 
-IROTATE_INLINE TPoint3D TurnZ(const TPoint3D& P, const TPoint3D& Center, TSinCos A) {
-    const TPoint3D D = Sub3(P, Center);
+IROTATE_INLINE TVec TurnZ(const TVec& P, const TVec& Center, TSinCos A) {
+    const TVec D = Sub3(P, Center);
     return Add3({Sub(Mul(D.X, A.C), Mul(D.Y, A.S)), Add(Mul(D.X, A.S), Mul(D.Y, A.C)), D.Z}, Center);
 }
 
-IROTATE_INLINE TPoint3D Project(const TPoint3D& P, const TPoint3D& Eye) {
-    const long double Z = P.Z;
+IROTATE_INLINE TVec Project(const TVec& P, const TVec& Eye) {
+    const TReal Z = P.Z;
     if (Z == 0) return {P.X, P.Y, 0};
-    const long double A = Add(Div(Z, Eye.Z), 1);
-    const long double B = Add(Div(Eye.Z, Z), 1);
+    const TReal A = Add(Div(Z, Eye.Z), 1);
+    const TReal B = Add(Div(Eye.Z, Z), 1);
     // Left to right: with a = 0, P.X / a names the error before Eye.X / b.
-    const long double XA = Div(P.X, A);
-    const long double X = Add(XA, Div(Eye.X, B));
-    const long double YA = Div(P.Y, A);
-    const long double Y = Add(YA, Div(Eye.Y, B));
+    const TReal XA = Div(P.X, A);
+    const TReal X = Add(XA, Div(Eye.X, B));
+    const TReal YA = Div(P.Y, A);
+    const TReal Y = Add(YA, Div(Eye.Y, B));
     return {X, Y, 0};
 }
 
@@ -223,24 +337,22 @@ IROTATE_INLINE TPoint3D Project(const TPoint3D& P, const TPoint3D& Eye) {
 // The corners in RectToPoint3DArray's order, with room for the closing point.
 // Kept on the stack: the pipeline runs on every mouse move.
 struct TOutline {
-    std::array<TPoint3D, 5> Points;
+    std::array<TVec, 5> Points;
     size_t Count;
 };
 
 // Turns the corners of R (closed or not) about CenterOfRect(R) and projects
 // them from the eye at Distance. The corners' sums are exact in extended
 // precision, so this is the same centre CenterOfRect computes through arrays.
-TOutline Transform(const TRect& R, bool Closed, long double Distance, TSinCos AX, TSinCos AY, TSinCos AZ) {
-    const long double L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
+TOutline Transform(const TRect& R, bool Closed, TReal Distance, TSinCos AX, TSinCos AY, TSinCos AZ) {
+    const TReal L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
     TOutline O{{{{L, T, 0}, {L, B, 0}, {Rt, B, 0}, {Rt, T, 0}, {L, T, 0}}}, Closed ? 5u : 4u};
-    const TPoint3D Center{(L + L + Rt + Rt) / 4, (T + B + B + T) / 4, 0};
-    const TPoint3D Eye{Center.X, Center.Y, Distance};
+    const TVec Center{(L + L + Rt + Rt) / 4, (T + B + B + T) / 4, 0};
+    const TVec Eye{Center.X, Center.Y, Distance};
     for (size_t I = 0; I < O.Count; ++I)
         O.Points[I] = Project(TurnZ(TurnY(TurnX(O.Points[I], Center, AX), Center, AY), Center, AZ), Eye);
     return O;
 }
-
-IROTATE_INLINE bool Finite(long double V) { return std::fabs(V) <= std::numeric_limits<long double>::max(); }
 
 // Transform's four corners with the same operations in the same order, less
 // those whose result is known exactly, and with no check per operation. The
@@ -255,55 +367,57 @@ IROTATE_INLINE bool Finite(long double V) { return std::fabs(V) <= std::numeric_
 // false where Transform would raise; the caller then runs Transform to raise
 // the error the checked operations name first.
 template <typename TEmit>
-IROTATE_INLINE bool TransformUnchecked(const TRect& R, long double Distance, const TSinCos& AX, const TSinCos& AY,
+IROTATE_INLINE bool TransformUnchecked(const TRect& R, TReal Distance, const TSinCos& AX, const TSinCos& AY,
                                        const TSinCos& AZ, TEmit&& Emit) {
-    const long double L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
-    const long double CX = (L + L + Rt + Rt) / 4, CY = (T + B + B + T) / 4, E = Distance;
+    const TReal L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
+    const TReal CX = (L + L + Rt + Rt) / 4, CY = (T + B + B + T) / 4, E = Distance;
     // As integers: an 80-bit value is slow to store and load again.
     const int32_t Xs[4] = {R.Left, R.Left, R.Right, R.Right}, Ys[4] = {R.Top, R.Bottom, R.Bottom, R.Top};
     // Finite only if all that enter it are: an infinity or a NaN carries through.
     // Where large finite values overflow the sum, the checked path runs for nothing.
-    long double Check = 0;
+    TReal Check = 0;
     for (size_t I = 0; I < 4; ++I) {
-        const long double DX = Xs[I] - CX, DY = Ys[I] - CY;
+        const TReal DX = Xs[I] - CX, DY = Ys[I] - CY;
         // About X.
-        const long double Y1 = DY * AX.C + CY;
-        const long double Z1 = DY * AX.S;
+        const TReal Y1 = DY * AX.C + CY;
+        const TReal Z1 = DY * AX.S;
         // About Y; X comes back as the corner's own.
-        const long double X2 = (DX * AY.C + Z1 * AY.S) + CX;
-        const long double Y2 = (Y1 - CY) + CY;
-        const long double Z2 = -DX * AY.S + Z1 * AY.C;
+        const TReal X2 = (DX * AY.C + Z1 * AY.S) + CX;
+        const TReal Y2 = (Y1 - CY) + CY;
+        // -DX written as the exact CX - corner: the compiler may turn (-DX) * s
+        // into -(DX * s), which rounds the other way in a directed mode.
+        const TReal Z2 = (CX - Xs[I]) * AY.S + Z1 * AY.C;
         // About Z.
-        const long double DX2 = X2 - CX, DY2 = Y2 - CY;
-        const long double X3 = (DX2 * AZ.C - DY2 * AZ.S) + CX;
-        const long double Y3 = (DX2 * AZ.S + DY2 * AZ.C) + CY;
+        const TReal DX2 = X2 - CX, DY2 = Y2 - CY;
+        const TReal X3 = (DX2 * AZ.C - DY2 * AZ.S) + CX;
+        const TReal Y3 = (DX2 * AZ.S + DY2 * AZ.C) + CY;
         if (Z2 == 0) {
             Emit(I, X3, Y3);
             continue;
         }
-        const long double A = Z2 / E + 1;
-        const long double Bq = E / Z2 + 1;
-        const long double X = X3 / A + CX / Bq;
-        const long double Y = Y3 / A + CY / Bq;
-        Check += (A + Bq) + (X + Y);
+        const TReal A = Z2 / E + 1;
+        const TReal Bq = E / Z2 + 1;
+        const TReal X = X3 / A + CX / Bq;
+        const TReal Y = Y3 / A + CY / Bq;
+        Check = Check + ((A + Bq) + (X + Y));
         Emit(I, X, Y);
     }
     return Finite(Check);
 }
 
 // Round without raising: false where Round would raise.
-IROTATE_INLINE bool RoundUnchecked(long double V, int32_t& Out) {
-#if defined(__i386__) || defined(__x86_64__)
+IROTATE_INLINE bool RoundUnchecked(TReal V, int32_t& Result) {
+#if !defined(IROTATE_SOFT)
     // FISTP rounds by the control word as rint does, and gives the 64-bit
     // minimum for a NaN or a value beyond 64 bits, which fits no 32 bits either.
     int64_t W;
     __asm__("fistpll %0" : "=m"(W) : "t"(V) : "st");
     const bool Fits = W >= std::numeric_limits<int32_t>::min() && W <= std::numeric_limits<int32_t>::max();
-    Out = static_cast<int32_t>(W);
+    Result = static_cast<int32_t>(W);
 #else
-    const long double W = std::rint(V);
+    const TReal W = RoundToIntegral(V);
     const bool Fits = W >= std::numeric_limits<int32_t>::min() && W <= std::numeric_limits<int32_t>::max();
-    Out = Fits ? static_cast<int32_t>(static_cast<double>(W)) : 0;
+    Result = Fits ? static_cast<int32_t>(ToDoubleRaw(W)) : 0;
 #endif
     return Fits;
 }
@@ -312,20 +426,30 @@ IROTATE_INLINE bool RoundUnchecked(long double V, int32_t& Out) {
 
 // ---- Points and point arrays ------------------------------------------------
 
+// Those without arithmetic are iRotate's own in a second build.
+#if !defined(IROTATE_VARIANT)
 TPoint3D Point3D(long double X, long double Y, long double Z) { return {X, Y, Z}; }
 
 TPoint3D Point3D(long double X, long double Y) { return {X, Y, 0}; }
+#endif
 
-TPoint3D AddPoint3D(const TPoint3D& A, const TPoint3D& B) { return Add3(A, B); }
+TPoint3D AddPoint3D(const TPoint3D& A, const TPoint3D& B) { return Out(Add3(In(A), In(B))); }
 
-TPoint3D SubPoint3D(const TPoint3D& A, const TPoint3D& B) { return Sub3(A, B); }
+TPoint3D SubPoint3D(const TPoint3D& A, const TPoint3D& B) { return Out(Sub3(In(A), In(B))); }
 
-TPoint Point3DToPoint(const TPoint3D& P) {
+namespace {
+
+IROTATE_INLINE TPoint ToPixel(const TVec& P) {
     const int32_t Y = Round(P.Y);
     const int32_t X = Round(P.X);
     return {X, Y};
 }
 
+}  // namespace
+
+TPoint Point3DToPoint(const TPoint3D& P) { return ToPixel(In(P)); }
+
+#if !defined(IROTATE_VARIANT)
 TPointArray RectToPointArray(const TRect& R) {
     return {{R.Left, R.Top}, {R.Left, R.Bottom}, {R.Right, R.Bottom}, {R.Right, R.Top}};
 }
@@ -339,7 +463,11 @@ TPoint3DArray RectToPoint3DArray(const TRect& R) {
     return Result;
 }
 
-TPoint3D CenterOfPoints(const TPointArray& Points) {
+#endif
+
+namespace {
+
+TPoint3D MeanOfPoints(const TPointArray& Points) {
     std::vector<double> Xs(Points.size());
     std::vector<double> Ys(Points.size());
     for (size_t I = 0; I < Points.size(); ++I) {
@@ -347,57 +475,63 @@ TPoint3D CenterOfPoints(const TPointArray& Points) {
         Ys[I] = Points[I].Y;
     }
     const auto Mean = [](const std::vector<double>& Values) {
-        long double Sum = 0;
-        for (double V : Values) Sum = Add(Sum, V);
-        return Div(Sum, static_cast<long double>(Values.size()));
+        TReal Sum = 0;
+        for (double V : Values) Sum = Add(Sum, TReal(V));
+        return Div(Sum, TReal(uint64_t{Values.size()}));
     };
-    const long double X = Mean(Xs);
-    const long double Y = Mean(Ys);
-    return Point3D(X, Y, 0);
+    const TReal X = Mean(Xs);
+    const TReal Y = Mean(Ys);
+    return Point3D(Out(X), Out(Y), 0);
 }
 
-TPoint3D CenterOfRect(const TRect& R) { return CenterOfPoints(RectToPointArray(R)); }
+}  // namespace
+
+TPoint3D CenterOfPoints(const TPointArray& Points) { return MeanOfPoints(Points); }
+
+TPoint3D CenterOfRect(const TRect& R) { return MeanOfPoints(RectToPointArray(R)); }
 
 // ---- Rotation and perspective projection ------------------------------------
 
 TPoint3D RotateX(const TPoint3D& P, const TPoint3D& Center, long double Theta) {
-    return TurnX(P, Center, SinCos(Theta));
+    return Out(TurnX(In(P), In(Center), SinCos(In(Theta))));
 }
 
 TPoint3D RotateY(const TPoint3D& P, const TPoint3D& Center, long double Theta) {
-    return TurnY(P, Center, SinCos(Theta));
+    return Out(TurnY(In(P), In(Center), SinCos(In(Theta))));
 }
 
 TPoint3D RotateZ(const TPoint3D& P, const TPoint3D& Center, long double Theta) {
-    return TurnZ(P, Center, SinCos(Theta));
+    return Out(TurnZ(In(P), In(Center), SinCos(In(Theta))));
 }
 
 TPoint3D RotateXDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees) {
-    return TurnX(P, Center, SinCosDeg(Degrees));
+    return Out(TurnX(In(P), In(Center), SinCosDeg(In(Degrees))));
 }
 
 TPoint3D RotateYDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees) {
-    return TurnY(P, Center, SinCosDeg(Degrees));
+    return Out(TurnY(In(P), In(Center), SinCosDeg(In(Degrees))));
 }
 
 TPoint3D RotateZDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees) {
-    return TurnZ(P, Center, SinCosDeg(Degrees));
+    return Out(TurnZ(In(P), In(Center), SinCosDeg(In(Degrees))));
 }
 
-TPoint3D Perspective(const TPoint3D& P, const TPoint3D& Eye) { return Project(P, Eye); }
+TPoint3D Perspective(const TPoint3D& P, const TPoint3D& Eye) { return Out(Project(In(P), In(Eye))); }
 
 // ---- Rotated rectangle: outline, bounds and drawing -------------------------
 
+#if !defined(IROTATE_VARIANT)
 void DrawPolyline(TPolyCanvas& Canvas, const TPointArray& Points) { Canvas.Polyline(Points); }
 
 void DrawPolygon(TPolyCanvas& Canvas, const TPointArray& Points) { Canvas.Polygon(Points); }
+#endif
 
 namespace {
 
 template <typename Points>
 void DrawPixels(TPolyCanvas& Canvas, const Points& From, size_t Count, TDrawMode Mode) {
     TPointArray Pixels(Count);
-    for (size_t I = 0; I < Count; ++I) Pixels[I] = Point3DToPoint(From[I]);
+    for (size_t I = 0; I < Count; ++I) Pixels[I] = ToPixel(In(From[I]));
     if (Mode >= DrawProcs.size()) throw ERangeError();
     DrawProcs[Mode](Canvas, Pixels);
 }
@@ -419,7 +553,7 @@ struct TAngles {
 };
 
 // One after the other, so the first bad angle names the error.
-IROTATE_INLINE void SinCosDeg(TAngles& A, long double AngleX, long double AngleY, long double AngleZ) {
+IROTATE_INLINE void SinCosDeg(TAngles& A, TReal AngleX, TReal AngleY, TReal AngleZ) {
     const TDegreeTable* Table = UsableDegreeTable();
     A.X = &SinCosDeg(AngleX, Table, A.Own[0]);
     A.Y = &SinCosDeg(AngleY, Table, A.Own[1]);
@@ -427,7 +561,7 @@ IROTATE_INLINE void SinCosDeg(TAngles& A, long double AngleX, long double AngleY
 }
 
 // The checked path: it names the error, in its order, where the unchecked one fails.
-void DrawChecked(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double Distance, const TAngles& A) {
+void DrawChecked(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, TReal Distance, const TAngles& A) {
     const TOutline O = Transform(R, /*Closed=*/true, Distance, *A.X, *A.Y, *A.Z);
     DrawPixels(Canvas, O.Points, O.Count, Mode);
 }
@@ -452,10 +586,10 @@ TRect BoundsOfCorners(const double (&Xs)[4], const double (&Ys)[4]) {
     return Result;
 }
 
-TRect Bounds(const TRect& R, long double Distance, const TAngles& A) {
+TRect Bounds(const TRect& R, TReal Distance, const TAngles& A) {
     double Xs[4], Ys[4];
     bool Fits = true;
-    const bool Ok = TransformUnchecked(R, Distance, *A.X, *A.Y, *A.Z, [&](size_t I, long double X, long double Y) {
+    const bool Ok = TransformUnchecked(R, Distance, *A.X, *A.Y, *A.Z, [&](size_t I, TReal X, TReal Y) {
         Fits &= ToDoubleUnchecked(X, Xs[I]);
         Fits &= ToDoubleUnchecked(Y, Ys[I]);
     });
@@ -469,10 +603,10 @@ TRect Bounds(const TRect& R, long double Distance, const TAngles& A) {
     return BoundsOfCorners(Xs, Ys);
 }
 
-void Draw(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double Distance, const TAngles& A) {
+void Draw(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, TReal Distance, const TAngles& A) {
     TPointArray Pixels(5);
     bool Fits = true;
-    const bool Ok = TransformUnchecked(R, Distance, *A.X, *A.Y, *A.Z, [&](size_t I, long double X, long double Y) {
+    const bool Ok = TransformUnchecked(R, Distance, *A.X, *A.Y, *A.Z, [&](size_t I, TReal X, TReal Y) {
         Fits &= RoundUnchecked(Y, Pixels[I].Y);
         Fits &= RoundUnchecked(X, Pixels[I].X);
     });
@@ -490,36 +624,37 @@ void Draw(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double Dista
 void DrawRotatedRect(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX, long double AngleY,
                      long double AngleZ, long double Distance) {
     TAngles A;
-    SinCosDeg(A, AngleX, AngleY, AngleZ);
-    Draw(Canvas, R, Mode, Distance, A);
+    SinCosDeg(A, In(AngleX), In(AngleY), In(AngleZ));
+    Draw(Canvas, R, Mode, In(Distance), A);
 }
 
 TRect RotatedRectBounds(const TRect& R, long double AngleX, long double AngleY, long double AngleZ,
                         long double Distance) {
-    TAngles A{nullptr, nullptr, nullptr, {SinCos(AngleX), SinCos(AngleY), SinCos(AngleZ)}};
+    TAngles A{nullptr, nullptr, nullptr, {SinCos(In(AngleX)), SinCos(In(AngleY)), SinCos(In(AngleZ))}};
     A.X = &A.Own[0];
     A.Y = &A.Own[1];
     A.Z = &A.Own[2];
-    return Bounds(R, Distance, A);
+    return Bounds(R, In(Distance), A);
 }
 
 TRect RotatedRectBoundsDeg(const TRect& R, long double AngleX, long double AngleY, long double AngleZ,
                            long double Distance) {
     // Mul raises where SinCos would, so taking each angle's pair in turn names the same first error.
     TAngles A;
-    SinCosDeg(A, AngleX, AngleY, AngleZ);
-    return Bounds(R, Distance, A);
+    SinCosDeg(A, In(AngleX), In(AngleY), In(AngleZ));
+    return Bounds(R, In(Distance), A);
 }
 
 TRect DrawRotatedRectAndBounds(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX,
                                long double AngleY, long double AngleZ, long double Distance) {
     TAngles A;
-    SinCosDeg(A, AngleX, AngleY, AngleZ);
+    SinCosDeg(A, In(AngleX), In(AngleY), In(AngleZ));
+    const TReal D = In(Distance);
     // One turn of the corners for both: the drawn pixels and the bounds' doubles.
     TPointArray Pixels(5);
     double Xs[4], Ys[4];
     bool Fits = true, FitsDouble = true;
-    const bool Ok = TransformUnchecked(R, Distance, *A.X, *A.Y, *A.Z, [&](size_t I, long double X, long double Y) {
+    const bool Ok = TransformUnchecked(R, D, *A.X, *A.Y, *A.Z, [&](size_t I, TReal X, TReal Y) {
         Fits &= RoundUnchecked(Y, Pixels[I].Y);
         Fits &= RoundUnchecked(X, Pixels[I].X);
         FitsDouble &= ToDoubleUnchecked(X, Xs[I]);
@@ -527,13 +662,13 @@ TRect DrawRotatedRectAndBounds(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mo
     });
     if (!(Ok && Fits && Mode < DrawProcs.size())) [[unlikely]] {
         // Drawn (or raised) first, as by the two calls one after the other.
-        DrawChecked(Canvas, R, Mode, Distance, A);
-        return Bounds(R, Distance, A);
+        DrawChecked(Canvas, R, Mode, D, A);
+        return Bounds(R, D, A);
     }
     Pixels[4] = Pixels[0];
     DrawProcs[Mode](Canvas, Pixels);
     if (!FitsDouble) [[unlikely]]
-        return Bounds(R, Distance, A);
+        return Bounds(R, D, A);
     return BoundsOfCorners(Xs, Ys);
 }
 
