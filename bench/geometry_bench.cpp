@@ -2,8 +2,10 @@
 // points and the bounds, as the window asks for them.
 #include <benchmark/benchmark.h>
 
-#include "SoftExtended.h"
 #include "iRotate.h"
+#if defined(ROTATE3D_BENCH_SOFT_EXTENDED)
+#include "SoftExtended.h"
+#endif
 
 namespace {
 
@@ -25,6 +27,7 @@ void BM_OneMove(benchmark::State& State) {
 }
 BENCHMARK(BM_OneMove);
 
+#if defined(ROTATE3D_BENCH_SOFT_EXTENDED)
 // The same move in the software extended type, as a CPU without an x87 unit computes it.
 void BM_OneMoveSoftExtended(benchmark::State& State) {
     TDiscardingCanvas Canvas;
@@ -37,6 +40,7 @@ void BM_OneMoveSoftExtended(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_OneMoveSoftExtended);
+#endif
 
 // The same through the two public functions one after the other, each turning the corners.
 void BM_OneMoveAsTwoCalls(benchmark::State& State) {

@@ -2,16 +2,18 @@
 // in perspective. Plain value records, growable arrays and free functions;
 // nothing here keeps state between calls, and nothing depends on a toolkit.
 //
-// It computes in x87 extended precision (64-bit significand, 15-bit exponent),
-// on the x87 unit where the CPU has one and in a software type of the same
-// format elsewhere, each operation rounded once in the caller's rounding mode.
+// It computes in x87 extended precision (64-bit significand, 15-bit exponent):
+// on the x87 unit where the CPU has one, elsewhere in a software type of the
+// same format, each operation rounded once in the caller's rounding mode.
 // Every result and every error has the same bits on x86-64, i686 and aarch64
-// for angles in whole degrees, as the window passes them. Sines and cosines of
-// other angles come from the C library's sinl and cosl rounded to 64 bits, so
-// without an x87 unit their last bit (and that of radians at or beyond 2^63)
-// may differ from x87's. Where long double is wider than extended (aarch64's
-// binary128), arguments are first rounded to extended and results are exact;
-// where it is double, results are rounded to double on the way out.
+// for angles in whole degrees, as the window passes them, in each of the four
+// rounding modes, while the x87 unit keeps its precision control at 64 bits
+// (the default of x86 Linux and mingw). Sines and cosines of other angles
+// come from the C library's sinl and cosl rounded to 64 bits, so without an
+// x87 unit their last bit, and that of radians at or beyond 2^63, may differ
+// from x87's. Where long double is wider than extended (aarch64's binary128)
+// arguments are first rounded to extended and results are exact; where it is
+// double, results are rounded to double on the way out.
 //
 // Use: #include "iRotate.h" (C++20).
 // CMake: find_package(iRotate CONFIG REQUIRED), link iRotate::iRotate;

@@ -52,6 +52,7 @@ IROTATE_INLINE TPoint3D Out(const TVec& P) { return {Out(P.X), Out(P.Y), Out(P.Z
 IROTATE_INLINE const TVec& In(const TVec& P) { return P; }
 IROTATE_INLINE double ToDoubleRaw(TReal V) { return static_cast<double>(V); }
 IROTATE_INLINE TReal Radian() { return In(DegToRad); }
+IROTATE_INLINE bool Finite(TReal V) { return IsFinite(V); }
 #else
 using TReal = long double;
 using TVec = TPoint3D;
@@ -65,11 +66,6 @@ IROTATE_INLINE bool IsNan(long double V) { return std::isnan(V); }
 IROTATE_INLINE bool IsFinite(long double V) { return std::isfinite(V); }
 IROTATE_INLINE long double RoundToIntegral(long double V) { return std::rint(V); }
 IROTATE_INLINE long double Truncate(long double V) { return std::trunc(V); }
-#endif
-
-#if defined(IROTATE_SOFT)
-IROTATE_INLINE bool Finite(TReal V) { return IsFinite(V); }
-#else
 IROTATE_INLINE bool Finite(long double V) { return std::fabs(V) <= std::numeric_limits<long double>::max(); }
 #endif
 
