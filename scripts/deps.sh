@@ -27,7 +27,7 @@ packages=(
   # session bus, PipeWire and WirePlumber for its screen cast, GStreamer to
   # take a frame of it and PyGObject for its remote desktop API; KWin with the
   # XML of its fake input protocol
-  mutter dbus-daemon pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
+  mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good python3-gi gir1.2-glib-2.0 kwin-wayland plasma-wayland-protocols
   # the latency benchmark: Xlib, XTest, XDamage
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev
@@ -45,6 +45,11 @@ packages=(
   librsvg2-bin icoutils dpkg-dev file desktop-file-utils appstream lintian unzip
   # the Windows installer (CPack's NSIS generator runs makensis)
   nsis
+  # the program for 64-bit ARM: its cross compiler, user-mode QEMU for its
+  # tests, and the arm64 Qt and X libraries beside the host's (multiarch)
+  g++-aarch64-linux-gnu qemu-user
+  qt6-base-dev:arm64 qt6-base-private-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64 libxcb-xinput-dev:arm64
+  libx11-xcb-dev:arm64 libxcb-shm0-dev:arm64 libwayland-dev:arm64
   # the geometry's fuzzer: clang with libFuzzer and the sanitizers' runtimes
   clang-14 libclang-rt-14-dev
   # the lint step: the formatter, and clang-tidy with its parallel runner
@@ -61,8 +66,9 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${sudo[@]}" dpkg --add-architecture i386
-fi
+# Packages of another architecture (name:arch) need it added first.
+for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+  dpkg --print-foreign-architectures | grep -qx "$arch" || "${sudo[@]}" dpkg --add-architecture "$arch"
+done
 "${sudo[@]}" apt-get update
 "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the style, then builds and runs every
 # test: once under AddressSanitizer and UndefinedBehaviorSanitizer, once
-# optimised (-O2).
+# optimised (-O2), and the cross builds' under Wine and QEMU.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,11 +17,20 @@ cmake --preset win32
 cmake --build --preset win32
 xvfb-run -a -s '-screen 0 1280x1024x24' ctest --preset win32
 
-for preset in asan release; do
+# Without the Qt front end too (the geometry and the window logic alone), so
+# that such a build keeps configuring and passing.
+for preset in no-qt asan release; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# The program for 64-bit ARM (g++-aarch64-linux-gnu), its tests under
+# qemu-aarch64. After the native optimised build: its geometry is compared
+# with that build's, input by input.
+cmake --preset aarch64
+cmake --build --preset aarch64
+ctest --preset aarch64
 
 # The geometry's fuzzer (clang, libFuzzer): a bounded run of about a minute.
 cmake --preset fuzz

@@ -169,6 +169,14 @@ TOutcome RunApart(const std::vector<std::string>& Argv, const std::vector<std::s
     return Result;
 }
 
+std::vector<std::string> UnderEmulator(const std::vector<std::string>& Argv) {
+    std::istringstream Words(ROTATE3D_EMULATOR);
+    std::vector<std::string> Result;
+    for (std::string Word; Words >> Word;) Result.push_back(Word);
+    Result.insert(Result.end(), Argv.begin(), Argv.end());
+    return Result;
+}
+
 // ---- TChild -------------------------------------------------------------------
 
 void TChild::Start(const std::vector<std::string>& Argv, const std::vector<std::string>& Env,

@@ -45,6 +45,10 @@ struct TOutcome {
 TOutcome RunApart(const std::vector<std::string>& Argv, const std::vector<std::string>& Unset,
                   const std::vector<std::string>& Set, Clock::duration Timeout = WaitTimeout);
 
+// Argv of a program built for this tree's target, run through the emulator
+// its cross build names (nothing before it in a native build).
+std::vector<std::string> UnderEmulator(const std::vector<std::string>& Argv);
+
 // A child process that is killed (SIGTERM, then SIGKILL) and reaped when this
 // goes away, and also when the test process itself dies.
 class TChild {

@@ -14,8 +14,9 @@ public:
         std::vector<std::string> Env{"DISPLAY=" + Display, "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=",
                                      "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"};
         if (Scale != 1) Env.push_back("QT_SCALE_FACTOR=" + std::to_string(Scale));
+        // The launcher (unshare, say) goes before the emulator of a cross build.
         std::vector<std::string> Argv = Launcher_;
-        Argv.push_back(Program_);
+        for (std::string& Word : UnderEmulator({Program_})) Argv.push_back(std::move(Word));
         App.Start(Argv, Env, LogPath);
     }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a build tree, checks it with lintian, installs
 # it as a user would (apt-get install ./rotate3d_<version>_<arch>.deb) and runs
-# INSTALLED_TEST against the installed program.
-#   deb_test.sh BUILD_TREE VERSION INSTALLED_TEST [test options]
+# INSTALLED_TEST against the installed program. A cross build's package is for
+# its own architecture, and its INSTALLED_TEST comes after the emulator's words.
+#   deb_test.sh BUILD_TREE VERSION [EMULATOR...] INSTALLED_TEST [test options]
 # The install goes into a throwaway root: an overlay over / in a mount
 # namespace of its own, gone with the script. Where none can be made (not
 # root), the package goes onto this machine through sudo and is removed
@@ -10,14 +11,14 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 version=$2
-installed_test=$3
-shift 3
+shift 2
 
-deb=$build/packages/rotate3d_${version}_$(dpkg --print-architecture).deb
-rm -f "$deb"
+rm -f "$build/packages/rotate3d_${version}_"*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-[ -f "$deb" ] || { echo "cpack made no $deb" >&2; exit 1; }
-echo "== $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+debs=("$build/packages/rotate3d_${version}_"*.deb)
+deb=${debs[0]}
+[ ${#debs[@]} -eq 1 ] && [ -f "$deb" ] || { echo "cpack made no rotate3d_${version}_*.deb, or more than one" >&2; exit 1; }
+echo "== $(basename "$deb") for $(dpkg-deb -f "$deb" Architecture): $(dpkg-deb -f "$deb" Depends)"
 
 echo "== lintian --pedantic"
 # Nothing that is an error or a warning, and no hardening tag at any level.
@@ -68,8 +69,8 @@ if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
   trap 'rmdir "$scratch"' EXIT
   status=0
   unshare -m --propagation private bash -euo pipefail -c '
-    scratch=$1 deb=$2 installed_test=$3
-    shift 3
+    scratch=$1 deb=$2
+    shift 2
     mount -t tmpfs tmpfs "$scratch"
     mkdir "$scratch/upper" "$scratch/work" "$scratch/root"
     root=$scratch/root
@@ -82,8 +83,8 @@ if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
     cp "$deb" "$root/var/tmp/deb/"
     DEBIAN_FRONTEND=noninteractive chroot "$root" sh -c \
       "cd /var/tmp/deb && apt-get install -y --no-install-recommends ./$(basename "$deb")" </dev/null
-    ROTATE3D_INSTALLED_ROOT=$root "$installed_test" "$@"
-  ' bash "$scratch" "$deb" "$installed_test" "$@" || status=$?
+    ROTATE3D_INSTALLED_ROOT=$root "$@"
+  ' bash "$scratch" "$deb" "$@" || status=$?
   exit "$status"
 fi
 
@@ -97,4 +98,4 @@ sudo=()
 trap '"${sudo[@]}" apt-get remove -y --purge rotate3d </dev/null >/dev/null || true' EXIT
 (cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends \
   "./$(basename "$deb")" </dev/null)
-ROTATE3D_INSTALLED_ROOT=/ "$installed_test" "$@"
+ROTATE3D_INSTALLED_ROOT=/ "$@"

@@ -2,6 +2,7 @@
 // ROTATE3D_INSTALLED_ROOT (deb_test.sh makes one): started as a desktop
 // starts it, from its desktop entry's Exec line, in an X server of its own.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -44,14 +45,24 @@ std::string EntryValue(const std::string& Path, const std::string& Key) {
     return "";
 }
 
+// A bare program name looked up in the root's PATH, as a desktop does: an
+// emulator in front of it would not search.
+std::string InRootPath(const std::string& Program) {
+    if (Program.find('/') != std::string::npos) return Program;
+    for (const char* Dir : {"/usr/local/bin/", "/usr/bin/", "/bin/"})
+        if (std::filesystem::exists(Root() + Dir + Program)) return Dir + Program;
+    return Program;
+}
+
 class TInstalledFrontEnd final : public TFrontEnd {
 public:
     std::string Name() const override { return "rotate3d"; }
     void Start(TChild& App, const std::string& Display, const std::string& LogPath, int, int) const override {
-        const std::vector<std::string> Exec = ExecLine(Root() + EntryPath);
+        std::vector<std::string> Exec = ExecLine(Root() + EntryPath);
         ASSERT_FALSE(Exec.empty()) << "no Exec line in " << Root() << EntryPath;
+        Exec[0] = InRootPath(Exec[0]);
         std::vector<std::string> Argv{"chroot", Root()};
-        Argv.insert(Argv.end(), Exec.begin(), Exec.end());
+        for (const std::string& Word : UnderEmulator(Exec)) Argv.push_back(Word);
         App.Start(Argv, {"DISPLAY=" + Display, "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY="}, LogPath);
     }
 };

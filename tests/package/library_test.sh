@@ -5,11 +5,14 @@
 # loads; each must print the header's version, the package's, and the bounds
 # the library's own tests expect. Below C++20 the header stops with one error
 # of its own.
-#   library_test.sh BUILD_TREE SCRATCH_DIR CXX
+#   library_test.sh BUILD_TREE SCRATCH_DIR CXX [EMULATOR...]
+# A cross build's consumers run under its emulator (the words after CXX).
 set -euo pipefail
 build=$1
 scratch=$2
 cxx=$3
+shift 3
+emulator=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 bounds='Left -5, Top 50, Right 106, Bottom 50'
 
@@ -33,17 +36,17 @@ cmake -S "$here/consumer" -B "$scratch/cmake" -G Ninja -DCMAKE_CXX_COMPILER="$cx
 cmake --build "$scratch/cmake" >/dev/null
 cmake_version=$(cat "$scratch/cmake/package_version")
 [ "$cmake_version" = "$version" ] || { echo "the CMake package is $cmake_version, iRotate.pc $version" >&2; exit 1; }
-check "find_package(iRotate)" "$("$scratch/cmake/consumer")"
-check "find_package(iRotate) in a shared library" "$("$scratch/cmake/consumer_of_shared")"
+check "find_package(iRotate)" "$("${emulator[@]}" "$scratch/cmake/consumer")"
+check "find_package(iRotate) in a shared library" "$("${emulator[@]}" "$scratch/cmake/consumer_of_shared")"
 
 flags=$(PKG_CONFIG_PATH=$pc_dir pkg-config --cflags --libs iRotate)
 # shellcheck disable=SC2086 # the flags are words
 "$cxx" -std=c++20 "$here/consumer/main.cpp" "$here/consumer/bounds.cpp" $flags -o "$scratch/pkg-config-consumer"
-check "pkg-config iRotate ($flags)" "$("$scratch/pkg-config-consumer")"
+check "pkg-config iRotate ($flags)" "$("${emulator[@]}" "$scratch/pkg-config-consumer")"
 # shellcheck disable=SC2086
 "$cxx" -std=c++20 -shared -fPIC "$here/consumer/bounds.cpp" $flags -o "$scratch/libbounds.so"
 "$cxx" "$here/consumer/main.cpp" -L"$scratch" -lbounds -Wl,-rpath,"$scratch" -o "$scratch/pkg-config-consumer-of-shared"
-check "pkg-config iRotate in a shared library" "$("$scratch/pkg-config-consumer-of-shared")"
+check "pkg-config iRotate in a shared library" "$("${emulator[@]}" "$scratch/pkg-config-consumer-of-shared")"
 
 # One error, the header's own, for a project still on C++17.
 include_dir=$(PKG_CONFIG_PATH=$pc_dir pkg-config --variable=includedir iRotate)
