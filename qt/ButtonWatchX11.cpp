@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "ErrorReport.h"
+#include "FormEdge.h"
 
 namespace rotate3d {
 
