@@ -290,10 +290,13 @@ int ShellValue(const std::string& Text, const std::string& Name) {
 
 }  // namespace
 
-// Of Windows, those with none of the others above them: a program's own
-// windows, framed by a window manager or not, without the native child that
-// Qt gives the drawing area, which carries the program's name and pid too.
-std::vector<std::string> TXdo::Outermost(const std::vector<std::string>& Windows) const {
+// Of Windows, those with none of Family above them: a program's own windows,
+// framed by a window manager or not, without the native child that Qt gives
+// the drawing area, which carries the program's name and pid too. Family
+// holds the visible and the unmapped alike: a search can find the child
+// viewable after it passed over its window while that was not yet mapped.
+std::vector<std::string> TXdo::Outermost(const std::vector<std::string>& Windows,
+                                         const std::vector<std::string>& Family) const {
     xcb_connection_t* C = xcb_connect(Display_.c_str(), nullptr);
     std::vector<std::string> Result;
     for (const std::string& W : Windows) {
@@ -306,7 +309,7 @@ std::vector<std::string> TXdo::Outermost(const std::vector<std::string>& Windows
             const bool AtRoot = Tree->parent == Tree->root;
             std::free(Tree);
             if (AtRoot) break;
-            Inside = std::find(Windows.begin(), Windows.end(), std::to_string(Window)) != Windows.end();
+            Inside = std::find(Family.begin(), Family.end(), std::to_string(Window)) != Family.end();
         }
         if (!Inside) Result.push_back(W);
     }
@@ -315,14 +318,20 @@ std::vector<std::string> TXdo::Outermost(const std::vector<std::string>& Windows
 }
 
 // search exits 1 when it finds nothing; that is an answer, not a failure.
-std::vector<std::string> TXdo::WindowsOfPid(pid_t Pid) const {
-    return Outermost(
-        Lines(Run({XDOTOOL_PROGRAM, "search", "--onlyvisible", "--pid", std::to_string(Pid)}, Display_).Out));
+std::vector<std::string> TXdo::OutermostFound(const std::vector<std::string>& Criteria) const {
+    const auto Search = [&](std::vector<std::string> Argv) {
+        Argv.insert(Argv.begin(), {XDOTOOL_PROGRAM, "search"});
+        Argv.insert(Argv.end(), Criteria.begin(), Criteria.end());
+        return Lines(Run(Argv, Display_).Out);
+    };
+    const std::vector<std::string> Visible = Search({"--onlyvisible"});
+    return Outermost(Visible, Search({}));
 }
 
+std::vector<std::string> TXdo::WindowsOfPid(pid_t Pid) const { return OutermostFound({"--pid", std::to_string(Pid)}); }
+
 std::vector<std::string> TXdo::WindowsNamed(const std::string& Name) const {
-    return Outermost(
-        Lines(Run({XDOTOOL_PROGRAM, "search", "--onlyvisible", "--name", "^" + Name + "$"}, Display_).Out));
+    return OutermostFound({"--name", "^" + Name + "$"});
 }
 
 TGeometry TXdo::Geometry(const std::string& Window) const {

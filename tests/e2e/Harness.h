@@ -125,7 +125,10 @@ public:
     std::string Do(const std::vector<std::string>& Args) const;
 
 private:
-    std::vector<std::string> Outermost(const std::vector<std::string>& Windows) const;
+    std::vector<std::string> Outermost(const std::vector<std::string>& Windows,
+                                       const std::vector<std::string>& Family) const;
+    // The outermost of the visible windows xdotool's search finds by Criteria.
+    std::vector<std::string> OutermostFound(const std::vector<std::string>& Criteria) const;
     std::string Display_;
 };
 

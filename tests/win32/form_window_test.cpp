@@ -499,7 +499,7 @@ std::string AccessibleName(HWND Control) {
     BSTR Name = nullptr;
     const HRESULT Got = Object->get_accName(Self, &Name);
     Object->Release();
-    const std::string Text = Got == S_OK && Name ? Narrow(Name) : "(no name)";
+    std::string Text = Got == S_OK && Name ? Narrow(Name) : "(no name)";
     SysFreeString(Name);
     return Text;
 }
