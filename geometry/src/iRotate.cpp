@@ -45,7 +45,14 @@ struct TVec {
     TReal Z;
 };
 
-IROTATE_INLINE TReal In(long double V) { return TExtended::FromLongDouble(V); }
+// A finite value beyond the extended range (only a wider long double has one)
+// overflows, as the arithmetic that made it would have on the x87 unit.
+IROTATE_INLINE TReal In(long double V) {
+    const TReal R = TExtended::FromLongDouble(V);
+    if (!IsFinite(R) && std::isfinite(V)) [[unlikely]]
+        throw EOverflow();
+    return R;
+}
 IROTATE_INLINE long double Out(TReal V) { return V.ToLongDouble(); }
 IROTATE_INLINE TVec In(const TPoint3D& P) { return {In(P.X), In(P.Y), In(P.Z)}; }
 IROTATE_INLINE TPoint3D Out(const TVec& P) { return {Out(P.X), Out(P.Y), Out(P.Z)}; }
