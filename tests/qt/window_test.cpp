@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -669,6 +670,42 @@ protected:
         Drag(Qt::LeftButton, OnPanel1(60, 60), OnPanel1(70, 60));
         ASSERT_EQ(Form().AngleX(), 30);
     }
+
+    // The centre of the slider's thumb, in the window, by the slider's own style.
+    QPoint ThumbCentre() {
+        TTrackBar* Slider = Window->TrackBar();
+        QStyleOptionSlider Option;
+        Option.initFrom(Slider);
+        Option.orientation = Slider->orientation();
+        Option.minimum = Slider->minimum();
+        Option.maximum = Slider->maximum();
+        Option.sliderPosition = Slider->sliderPosition();
+        Option.sliderValue = Slider->value();
+        Option.singleStep = Slider->singleStep();
+        Option.pageStep = Slider->pageStep();
+        Option.tickPosition = Slider->tickPosition();
+        Option.tickInterval = Slider->tickInterval();
+        Option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        const QRect Handle = Slider->style()->subControlRect(QStyle::CC_Slider, &Option, QStyle::SC_SliderHandle,
+                                                             Slider);
+        return Slider->geometry().topLeft() + Handle.center();
+    }
+
+    // The error boxes that come up while Act runs and shortly after, each answered with OK.
+    int BoxesDuring(const std::function<void()>& Act) {
+        int Boxes = 0;
+        QTimer Answer;
+        QObject::connect(&Answer, &QTimer::timeout, [&] {
+            if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++Boxes;
+                Box->button(QMessageBox::Ok)->click();
+            }
+        });
+        Answer.start(10);
+        Act();
+        QTest::qWait(100);
+        return Boxes;
+    }
 };
 
 TEST_F(ErrorReportTest, ShowsAStopBoxAndTheProgramGoesOn) {
@@ -790,37 +827,48 @@ TEST_F(ErrorReportTest, ReachingZeroWithTheThumbHeldReportsOnce) {
     SlideTo(1);
     ASSERT_TRUE(HasBlue());
     TTrackBar* Slider = Window->TrackBar();
-    QStyleOptionSlider Option;
-    Option.initFrom(Slider);
-    Option.orientation = Slider->orientation();
-    Option.minimum = Slider->minimum();
-    Option.maximum = Slider->maximum();
-    Option.sliderPosition = Slider->sliderPosition();
-    Option.sliderValue = Slider->value();
-    Option.singleStep = Slider->singleStep();
-    Option.pageStep = Slider->pageStep();
-    Option.tickPosition = Slider->tickPosition();
-    Option.tickInterval = Slider->tickInterval();
-    Option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-    const QRect Handle = Slider->style()->subControlRect(QStyle::CC_Slider, &Option, QStyle::SC_SliderHandle, Slider);
-    const QPoint Thumb = Slider->geometry().topLeft() + Handle.center();
-
-    int Boxes = 0;
-    QTimer Answer;
-    QObject::connect(&Answer, &QTimer::timeout, [&] {
-        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            ++Boxes;
-            Box->button(QMessageBox::Ok)->click();
-        }
+    const QPoint Thumb = ThumbCentre();
+    const int Boxes = BoxesDuring([&] {
+        Press(Qt::LeftButton, Thumb);
+        ASSERT_TRUE(Slider->isSliderDown());
+        QTest::keyClick(Slider, Qt::Key_Left);
+        Release(Qt::LeftButton, Thumb);
     });
-    Answer.start(10);
-    Press(Qt::LeftButton, Thumb);
-    ASSERT_TRUE(Slider->isSliderDown());
-    QTest::keyClick(Slider, Qt::Key_Left);
-    Release(Qt::LeftButton, Thumb);
-    QTest::qWait(100);
     EXPECT_EQ(Boxes, 1);
     EXPECT_EQ(Slider->value(), 0);
+}
+
+// Where a style sets the thumb where the left button presses (GTK's, which
+// warps the slider), the press itself moves it and fails; the press is ended
+// after the box, and that ending is no change of the user's.
+TEST_F(ErrorReportTest, APressThatSetsTheThumbAtZeroReportsOnce) {
+    class TLeftButtonSetsTheThumb : public QProxyStyle {
+    public:
+        int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                      QStyleHintReturn* Return) const override {
+            if (Hint == SH_Slider_AbsoluteSetButtons) return Qt::LeftButton;
+            return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+        }
+    } Style;
+    TTrackBar* Slider = Window->TrackBar();
+    Slider->setStyle(&Style);
+    struct TOwnStyleBack {
+        QWidget* Widget;
+        ~TOwnStyleBack() { Widget->setStyle(nullptr); }
+    } Back{Slider};
+    TurnedAboutX();
+    TBoxSeen AtZero;
+    AnswerNextBox(AtZero);
+    SlideTo(0);
+    ASSERT_TRUE(AtZero.Shown);
+    const QPoint Thumb = ThumbCentre();
+    EXPECT_EQ(BoxesDuring([&] {
+                  Press(Qt::LeftButton, Thumb);
+                  Release(Qt::LeftButton, Thumb);
+              }),
+              1);
+    EXPECT_EQ(Slider->value(), 0);
+    EXPECT_FALSE(Slider->isSliderDown());
 }
 
 // A press on the slider's groove pages towards the press and then repeats;
