@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include <sstream>
+
 namespace e2e {
 
 namespace {
@@ -10,10 +12,14 @@ public:
         : Launcher_(std::move(Launcher)), Program_(std::move(Program)) {}
     std::string Name() const override { return "rotate3d"; }
     // The dpi is the X server's (Xft.dpi), which Qt reads.
-    void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale, int) const override {
+    void Start(TChild& App, const std::string& Display, const std::string& LogPath, double Scale, int) const override {
         std::vector<std::string> Env{"DISPLAY=" + Display, "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=",
                                      "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"};
-        if (Scale != 1) Env.push_back("QT_SCALE_FACTOR=" + std::to_string(Scale));
+        if (Scale != 1) {
+            std::ostringstream Factor;  // 1.25, 2: as a user writes it
+            Factor << Scale;
+            Env.push_back("QT_SCALE_FACTOR=" + Factor.str());
+        }
         // The launcher (unshare, say) goes before the emulator of a cross build.
         std::vector<std::string> Argv = Launcher_;
         for (std::string& Word : UnderEmulator({Program_})) Argv.push_back(std::move(Word));

@@ -64,7 +64,7 @@ void TFrontEnd::Resize(const TSession& S, int Width, int Height) const {
     S.Xdo_->Do({"windowsize", S.Main_, std::to_string(Width), std::to_string(Height)});
 }
 
-void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, int Scale, int Dpi) {
+void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, double Scale, int Dpi) {
     Front_ = &Front;
     Dir_ = Dir;
     Scale_ = Scale;
@@ -236,7 +236,8 @@ std::string TSession::WaitForBox(Clock::duration Timeout) {
 }
 
 void TSession::ScreenshotAll(const std::string& Name) const {
-    Screenshot(Server_->Display(), Dir_ + "/" + Name + ".png", 0, 0, 1280 * Scale_, 1024 * Scale_);
+    const int Times = Scale_ == 1 ? 1 : 2;  // the screen Begin chose
+    Screenshot(Server_->Display(), Dir_ + "/" + Name + ".png", 0, 0, 1280 * Times, 1024 * Times);
 }
 
 bool TSession::PointerReaches(int X, int Y) const {

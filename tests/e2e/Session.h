@@ -25,8 +25,8 @@ public:
     virtual ~TFrontEnd() = default;
     virtual std::string Name() const = 0;
     // Starts the program on Display, with Qt's pixels Scale device pixels
-    // wide and a screen of Dpi pixels per inch; its output goes to LogPath.
-    virtual void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale,
+    // wide (1.5, say) and a screen of Dpi pixels per inch; its output goes to LogPath.
+    virtual void Start(TChild& App, const std::string& Display, const std::string& LogPath, double Scale,
                        int Dpi) const = 0;
     // After the program has been stopped.
     virtual void CleanUp() const {}
@@ -61,7 +61,7 @@ public:
     // Starts the server (at Dpi, as its Xft.dpi resource says) and the
     // program, waits for the window and its first paint, and measures where
     // its client area lies. Check HasFatalFailure().
-    void Begin(const TFrontEnd& Front, const std::string& Dir, int Scale = 1, int Dpi = 96);
+    void Begin(const TFrontEnd& Front, const std::string& Dir, double Scale = 1, int Dpi = 96);
     // Stops the program; on a failure says where its screenshots and logs are.
     void End(bool Failed);
 
@@ -111,7 +111,7 @@ public:
 
     // Device pixels per pixel of Qt's (QT_SCALE_FACTOR). The program draws
     // and is driven in device pixels whatever it is.
-    int Scale_ = 1;
+    double Scale_ = 1;
     int Dpi_ = 96;
     std::vector<std::string> ServerOptions_;   // more of Xvfb's arguments
     std::vector<std::string> ServerLauncher_;  // the command line that runs Xvfb's

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,82 @@ TEST_F(Scaled, ConfinementCoversThePanel) {
     Xdo_->Up(1);
     ASSERT_TRUE(PointerReaches(2, 2)) << "still confined after the release";
 }
+
+// ---- A fractional scale -----------------------------------------------------------
+
+// QT_SCALE_FACTOR between whole numbers: Qt's pixel edges fall between the
+// device's, and the layout is in device pixels for a dpi of 96 times the
+// factor. Pushed far beyond each edge with the button held, the pointer stops
+// on the panel's outermost pixel row or column as drawn, never one beyond or
+// short of it, and it is free again after the release.
+struct TScaleCase {
+    const char* Name;
+    double Factor;
+};
+
+class FractionalScale : public Rotate3d, public ::testing::WithParamInterface<TScaleCase> {
+protected:
+    void SetUp() override {
+        Scale_ = GetParam().Factor;
+        Rotate3d::SetUp();
+    }
+};
+
+TEST_P(FractionalScale, PanelDragStopsThePointerOnThePanelsOutermostPixels) {
+    const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/panels.png", Window_.X, Window_.Y, Window_.Width,
+                                  Window_.Height);
+    ASSERT_TRUE(Shot.Valid());
+    // The form's own colour, where no control is.
+    const unsigned Form = Shot.At(Window_.X + Window_.Width - 1, Window_.Y + Window_.Height - 1);
+    for (const TControl Panel : {TControl::Panel1, TControl::Panel2}) {
+        SCOPED_TRACE(rotate3d::PanelCaption(Panel));
+        const TRect Drawn = ScreenRect(Panel);
+        const TPointerPos Middle{(Drawn.Left + Drawn.Right) / 2, (Drawn.Top + Drawn.Bottom) / 2};
+        // The panel's frame is its outermost pixels, the form's colour just beyond them.
+        for (const auto& [Inside, Beyond] :
+             {std::pair<TPointerPos, TPointerPos>{{Drawn.Left, Middle.Y}, {Drawn.Left - 1, Middle.Y}},
+              {{Drawn.Right - 1, Middle.Y}, {Drawn.Right, Middle.Y}},
+              {{Middle.X, Drawn.Top}, {Middle.X, Drawn.Top - 1}},
+              {{Middle.X, Drawn.Bottom - 1}, {Middle.X, Drawn.Bottom}}}) {
+            EXPECT_NE(Shot.At(Inside.X, Inside.Y), Form)
+                << "no frame at (" << Inside.X << ", " << Inside.Y << "); " << Dir_ << "/panels.png";
+            EXPECT_EQ(Shot.At(Beyond.X, Beyond.Y), Form)
+                << "drawn at (" << Beyond.X << ", " << Beyond.Y << "); " << Dir_ << "/panels.png";
+        }
+        struct TPush {
+            const char* Edge;
+            int DX, DY;
+            TPointerPos Stop;
+        };
+        const TPush Pushes[] = {{"left", -3000, 0, {Drawn.Left, Middle.Y}},
+                                {"right", 3000, 0, {Drawn.Right - 1, Middle.Y}},
+                                {"top", 0, -3000, {Middle.X, Drawn.Top}},
+                                {"bottom", 0, 3000, {Middle.X, Drawn.Bottom - 1}}};
+        Xdo_->MoveTo(Middle.X, Middle.Y);
+        Xdo_->Down(1);
+        if (!PointerConfinedTo(Drawn)) {
+            const TPointerPos P = Xdo_->Pointer();
+            FAIL() << "pushed to (2, 2) the pointer is at (" << P.X << ", " << P.Y << "), out of the panel drawn at "
+                   << Drawn.Left << ".." << Drawn.Right - 1 << " x " << Drawn.Top << ".." << Drawn.Bottom - 1;
+        }
+        for (const TPush& Push : Pushes) {
+            Xdo_->MoveTo(Middle.X, Middle.Y);
+            Xdo_->MoveBy(Push.DX, Push.DY);
+            const TPointerPos P = Xdo_->Pointer();
+            EXPECT_TRUE(P.X == Push.Stop.X && P.Y == Push.Stop.Y)
+                << Push.Edge << ": at (" << P.X << ", " << P.Y << "), want (" << Push.Stop.X << ", " << Push.Stop.Y
+                << ") of the panel drawn at " << Drawn.Left << ".." << Drawn.Right - 1 << " x " << Drawn.Top << ".."
+                << Drawn.Bottom - 1;
+        }
+        Xdo_->Up(1);
+        ASSERT_TRUE(PointerReaches(2, 2)) << "still confined after the release";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, FractionalScale,
+                         ::testing::Values(TScaleCase{"OneAndAQuarter", 1.25}, TScaleCase{"OneAndAHalf", 1.5},
+                                           TScaleCase{"OneAndThreeQuarters", 1.75}, TScaleCase{"Two", 2}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- Screens that say odd things about their dpi --------------------------------
 

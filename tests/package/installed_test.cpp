@@ -57,7 +57,7 @@ std::string InRootPath(const std::string& Program) {
 class TInstalledFrontEnd final : public TFrontEnd {
 public:
     std::string Name() const override { return "rotate3d"; }
-    void Start(TChild& App, const std::string& Display, const std::string& LogPath, int, int) const override {
+    void Start(TChild& App, const std::string& Display, const std::string& LogPath, double, int) const override {
         std::vector<std::string> Exec = ExecLine(Root() + EntryPath);
         ASSERT_FALSE(Exec.empty()) << "no Exec line in " << Root() << EntryPath;
         Exec[0] = InRootPath(Exec[0]);

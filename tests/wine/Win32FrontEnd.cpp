@@ -14,7 +14,8 @@ class TWin32FrontEnd final : public TFrontEnd {
 public:
     std::string Name() const override { return "rotate3d.exe"; }
 
-    void Start(TChild& App, const std::string& Display, const std::string& LogPath, int Scale, int Dpi) const override {
+    void Start(TChild& App, const std::string& Display, const std::string& LogPath, double Scale,
+               int Dpi) const override {
         EXPECT_EQ(Scale, 1) << "Wine is not scaled here";
         Dpi_ = Dpi;
         std::vector<std::string> Env = WineEnvironment(Dpi);
