@@ -120,11 +120,22 @@ protected:
     }
     // The pointer reaches the desktop, as a free one does: it leaves the main
     // window, or with a button held, which keeps it there, goes to that place.
+    // The move goes again every quarter second, as a user's hand would: one
+    // that reaches the compositor before the program's release of the
+    // confinement does is held in the panel.
     ::testing::AssertionResult PointerLeaves(const char* What) {
-        MoveTo(Desktop);
         std::optional<TPos> Seen;
-        if (WaitUntil([&] { return !(Seen = Pointer()) || *Seen == Desktop; }, 10s))
-            return ::testing::AssertionSuccess();
+        auto Sent = Clock::time_point{};
+        const bool Left = WaitUntil(
+            [&] {
+                if (Clock::now() - Sent >= 250ms) {
+                    MoveTo(Desktop);
+                    Sent = Clock::now();
+                }
+                return !(Seen = Pointer()) || *Seen == Desktop;
+            },
+            10s);
+        if (Left) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << What << ": the pointer stays at " << *Seen << ", not at " << Desktop;
     }
 
