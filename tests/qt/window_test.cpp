@@ -692,7 +692,7 @@ protected:
     }
 
     // The error boxes that come up while Act runs and shortly after, each answered with OK.
-    int BoxesDuring(const std::function<void()>& Act) {
+    static int BoxesDuring(const std::function<void()>& Act) {
         int Boxes = 0;
         QTimer Answer;
         QObject::connect(&Answer, &QTimer::timeout, [&] {
