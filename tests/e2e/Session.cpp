@@ -148,7 +148,17 @@ void TSession::MoveTo(TControl Control, TPoint P) const {
 }
 
 void TSession::Drag(TControl Control, TPoint From, TPoint To, int Button) const {
-    MoveTo(Control, From);
+    // A program that has not yet handled the last drag's release still holds
+    // the pointer in that panel: the move to this drag's start goes again
+    // until the pointer is there, as a hand's would.
+    const TPointerPos Start = At(Control, From.X, From.Y);
+    const auto Deadline = Clock::now() + WaitTimeout;
+    for (;;) {
+        Xdo_->MoveTo(Start.X, Start.Y);
+        const TPointerPos Now = Xdo_->Pointer();
+        if ((Now.X == Start.X && Now.Y == Start.Y) || Clock::now() > Deadline) break;
+        std::this_thread::sleep_for(50ms);
+    }
     Xdo_->Down(Button);
     MoveTo(Control, To);
     Xdo_->Up(Button);
