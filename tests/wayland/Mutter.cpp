@@ -89,6 +89,15 @@ private:
             return;
         }
         PipeWire_.Start(Session({PIPEWIRE_PROGRAM}), {}, Dir_ + "/pipewire.log");
+        // WirePlumber started before PipeWire's socket is there gives up, and
+        // the screen cast then never gives a frame.
+        const std::string PipeWireSocket = RuntimeDir_ + "/pipewire-0";
+        if (!WaitUntil([&] { return std::filesystem::exists(PipeWireSocket) || !PipeWire_.Alive(); },
+                       e2e::StartTimeout) ||
+            !PipeWire_.Alive()) {
+            Error_ = "pipewire did not start (" + PipeWire_.HowItEnded() + "); see " + Dir_ + "/pipewire.log";
+            return;
+        }
         WirePlumber_.Start(Session({WIREPLUMBER_PROGRAM}), {}, Dir_ + "/wireplumber.log");
         Mutter_.Start(Session({MUTTER_PROGRAM, "--headless", "--wayland", "--no-x11", "--wayland-display", DisplayName,
                                "--virtual-monitor", "1024x768"}),
