@@ -6,12 +6,21 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 
 #include "Harness.h"
 
 namespace wayland_test {
+
+// A place on the compositor's screen, in its pixels.
+struct TPos {
+    int X = 0, Y = 0;
+    bool operator==(const TPos&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& Os, const TPos& P) { return Os << "(" << P.X << ", " << P.Y << ")"; }
 
 // A new directory under the temporary one, from a mkdtemp pattern; empty on failure.
 inline std::string MakeDir(const std::string& Pattern) {

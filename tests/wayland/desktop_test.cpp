@@ -28,13 +28,6 @@ using iRotate::TPoint;
 using iRotate::TRect;
 using rotate3d::TControl;
 
-struct TPos {
-    int X = 0, Y = 0;
-    bool operator==(const TPos&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& Os, const TPos& P) { return Os << "(" << P.X << ", " << P.Y << ")"; }
-
 // The evdev code of the Right key, as the program's log counts it.
 constexpr uint32_t RightKeyCode = 106;
 // A corner of the screen no window of the program covers.

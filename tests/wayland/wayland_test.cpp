@@ -14,6 +14,7 @@
 
 #include "Layout.h"
 #include "Pictures.h"
+#include "Runtime.h"
 #include "Session.h"
 #include "Sway.h"
 
@@ -26,13 +27,6 @@ using e2e::TTurned;
 using iRotate::TPoint;
 using iRotate::TRect;
 using rotate3d::TControl;
-
-struct TPos {
-    int X = 0, Y = 0;
-    bool operator==(const TPos&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& Os, const TPos& P) { return Os << "(" << P.X << ", " << P.Y << ")"; }
 
 bool Red(QRgb C) { return qRed(C) > qGreen(C) + 60 && qRed(C) > qBlue(C) + 60; }
 
