@@ -63,7 +63,7 @@ void KeepDevicePixels() {
 TMainWindow::TMainWindow(TMainWindowOptions Options)
     : ExecutablePath_(Options.ExecutablePath.empty() ? RunningExecutablePath() : std::move(Options.ExecutablePath)),
       Ratio_(UsableRatio(screen()->devicePixelRatio())),
-      Layout_(LayoutForFont(Options.FontFamily, LayoutPixelsPerInch(screen()->logicalDotsPerInchY() * Ratio_))) {
+      Layout_(LayoutForScreen(Options.FontFamily, screen()->logicalDotsPerInchY() * Ratio_)) {
     // The layout is in device pixels; Qt's widgets take its own.
     QFont Font = Layout_.Font;
     Font.setPixelSize(qMax(1, qRound(Layout_.Font.pixelSize() / Ratio_)));
