@@ -51,6 +51,8 @@ void TFormEdge::Report(const char* Message) {
     }
     // A box answered while another is still up leaves the pointer free.
     if (Depth_ > 0) return;
+    // Only a panel drag still on has a button to ask after and a confinement
+    // to restore: the button noted at an earlier drag's press says nothing.
     if (!Form_.Rotating()) return;
     // The window never heard a release that came while the box was up:
     // without this the drag would go on with no button held, confined,
@@ -100,9 +102,10 @@ void TFormEdge::FormDestroy() {
 // panel, so it ends where the confined pointer would have stopped: at the
 // place of the release or, where the platform cannot tell, of the pointer
 // now, brought into the panel's client area.
+// Should that release fail, it fails as one the window heard would: once,
+// with the confinement back. The platform never saw the button go up, so
+// its report must not ask after it again and end the drag again, box after box.
 void TFormEdge::EndPanelDrag(std::optional<TPoint> At) {
-    // Should the release fail, it fails as one the window heard would:
-    // once, with the confinement back.
     DragButton_.reset();
     if (!At) At = FrontEnd_.PointerPosition();
     Guarded([&] {
