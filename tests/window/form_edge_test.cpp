@@ -41,6 +41,9 @@ public:
     std::function<void()> OnCancel, WhileBoxIsUp;
     // A platform that cannot tell where the controls are, until the fifth box.
     bool OriginFails = false;
+    // A box that returns at once and is answered later, as a page's dialog.
+    bool BoxWaits = true;
+    bool ErrorBoxWaits() const override { return BoxWaits; }
 
     // A left press at (X, Y) in Panel, which starts a drag there.
     void PressIn(TControl Panel, int32_t X, int32_t Y) { Driver.Press(At(Panel, {X, Y})); }
@@ -324,6 +327,43 @@ TEST(FormEdge, AFailureWhileABoxIsUpConfinesAgainOnceAfterTheLastBox) {
     EXPECT_TRUE(Host.Form.Rotating());
     EXPECT_EQ(Host.Log, (std::vector<std::string>{"free", "box Integer overflow.", "free",
                                                   "box Invalid floating point operation.", "confine 404,208,524,328"}));
+}
+
+// A box that does not wait, as a browser's dialog: the report stops at the
+// box, and the rest comes once the front end says it was answered.
+TEST(FormEdge, ABoxThatDoesNotWaitLeavesThePointerFreeUntilItIsAnswered) {
+    TEdgeHost Host;
+    Host.BoxWaits = false;
+    Host.PressIn(TControl::Panel1, 5, 5);
+    Host.Log.clear();
+    Host.Edge.Guarded(Overflow);
+    EXPECT_EQ(Host.Log, (std::vector<std::string>{"free", "box Integer overflow."}));
+    Host.Driver.ErrorBoxAnswered();
+    Host.Driver.ErrorBoxAnswered();  // none open: nothing more
+    EXPECT_TRUE(Host.Form.Rotating());
+    EXPECT_EQ(Host.Log, (std::vector<std::string>{"free", "box Integer overflow.", "confine 404,208,524,328"}));
+}
+
+// Two boxes up at once, answered in turn: the drag is confined again, or
+// ended where its button went up, only after the last, with what was known
+// as the first failed.
+TEST(FormEdge, BoxesThatDoNotWaitResumeTheDragAfterTheLastIsAnswered) {
+    for (const bool ReleasedMeanwhile : {false, true}) {
+        TEdgeHost Host;
+        Host.BoxWaits = false;
+        Host.PressIn(TControl::Panel1, 5, 5);
+        Host.Log.clear();
+        Host.Edge.Guarded(Overflow);
+        Host.Held = 0;  // the second handler fails with the button up
+        Host.Edge.Guarded(Overflow);
+        Host.Driver.ErrorBoxAnswered();
+        EXPECT_EQ(Host.Log.size(), 4u) << "the pointer stays free while a box is up";
+        if (ReleasedMeanwhile) Host.After = {false, TPoint{419, 211}};
+        Host.Driver.ErrorBoxAnswered();
+        EXPECT_EQ(Host.Form.Rotating(), !ReleasedMeanwhile);
+        EXPECT_EQ(Host.Log.back(), ReleasedMeanwhile ? "free" : "confine 404,208,524,328");
+        EXPECT_EQ(Host.Form.AngleX(), ReleasedMeanwhile ? 30 : 0);
+    }
 }
 
 struct TReleaseCase {
