@@ -2,7 +2,7 @@
 // and releases of any button anywhere, and slider changes, routed by the
 // front end's own router, with errors handled by the front end's own error
 // report, and the window's invariants checked after every event. The back
-// buffer is the real Qt one on a QImage; the host stands in for the window
+// buffer is the raster one, tracked as the Qt one is; the host stands in for the window
 // system and keeps the confinement as the X server would, pulling the
 // pointer into it.
 //
@@ -29,7 +29,7 @@
 #include "ErrorMessages.h"
 #include "FormEdge.h"
 #include "MouseRouter.h"
-#include "QtFakeHost.h"
+#include "RasterFakeHost.h"
 
 using namespace rotate3d;
 
@@ -54,9 +54,9 @@ std::string Str(const TRect& R) {
 // The window system around one window, with the error box: the fake host,
 // whose repaint paints at once, with checks of what the window hands it, and
 // the confinement asked for through the error report, as the front ends do.
-class TMonkeyHost final : public TQtFakeHost, public TFormEdgePlatform {
+class TMonkeyHost final : public TRasterFakeHost, public TFormEdgePlatform {
 public:
-    TMonkeyHost(const TLayout& Controls, TPoint At) : TQtFakeHost(Controls, At) {}
+    TMonkeyHost(const TLayout& Controls, TPoint At) : TRasterFakeHost(Controls, At) {}
 
     TForm1* Form = nullptr;
     // The user's doings while the box is up, which the window does not see.
@@ -72,7 +72,7 @@ public:
     int Restored = 0;
 
     void BitBlt(int32_t W, int32_t H, const TBitmap& Source) override {
-        TQtFakeHost::BitBlt(W, H, Source);
+        TRasterFakeHost::BitBlt(W, H, Source);
         const TBounds B = Bounds(TControl::PaintBox1);
         if (&Source != Form->Bitmap()) Violated("the paint copied another bitmap than the back buffer");
         if (W != B.Width || H != B.Height)
@@ -428,12 +428,13 @@ private:
             if (A < -359 || A > 359) Violated("a stored angle is " + std::to_string(A));
 
         const TBounds Area = BoundsOf(TControl::PaintBox1, Layout_);
-        const auto* Bitmap = static_cast<const TTrackedBitmap*>(Form_.Bitmap());
+        const auto* Bitmap = static_cast<const TTrackedRasterBitmap*>(Form_.Bitmap());
         if (Bitmap != Buffer_) Violated("the back buffer was replaced");
         if (Bitmap->Width() != Area.Width || Bitmap->Height() != Area.Height ||
-            Bitmap->Image().size() != QSize(Area.Width, Area.Height))
+            Bitmap->Raster().Width() != Area.Width || Bitmap->Raster().Height() != Area.Height)
             Violated("the back buffer is " + std::to_string(Bitmap->Width()) + "x" + std::to_string(Bitmap->Height()));
-        if (Bitmap->Image().format() != QImage::Format_RGB32) Violated("the back buffer changed its format");
+        if (Bitmap->Raster().Bytes().size() != size_t(Area.Width) * size_t(Area.Height) * 4)
+            Violated("the back buffer changed its format");
 
         if (Form_.Rotating() != Host_.Clip.has_value())
             Violated(Form_.Rotating() ? "a panel drag goes on with the pointer free"
