@@ -4,6 +4,7 @@
 // diagonal cross-hatch), so that its pictures are the Qt program's.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -55,6 +56,9 @@ private:
     // Kept, so that a redraw asks the heap for nothing.
     std::vector<TEdge> Edges_;
     std::vector<int64_t> Crossings_;
+    // Pixels of one colour, copied into runs of it.
+    std::array<uint8_t, 256> Run_{};
+    TColor RunColor_ = clWhite;
 };
 
 // An RGBA picture, 4 bytes a pixel, rows top to bottom with nothing between

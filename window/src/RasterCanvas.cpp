@@ -62,7 +62,10 @@ struct TRasterCanvas::TEdge {
     TStepper First;
 };
 
-TRasterCanvas::TRasterCanvas(TPixels Pixels) : Pixels_(Pixels) {}
+TRasterCanvas::TRasterCanvas(TPixels Pixels) : Pixels_(Pixels) {
+    const TBytes Bytes = BytesOf(RunColor_, Pixels.Order);
+    for (size_t I = 0; I < Run_.size(); I += 4) std::memcpy(Run_.data() + I, Bytes.data(), 4);
+}
 
 TRasterCanvas::~TRasterCanvas() = default;
 
@@ -85,8 +88,20 @@ void TRasterCanvas::Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Botto
             std::memset(Row + Left * 4, Bytes[0], static_cast<size_t>(Right - Left) * 4);
             continue;
         }
-        for (int64_t X = Left; X < Right; ++X)
-            if (!Hatched || OnHatch(X, Y)) std::memcpy(Row + X * 4, Bytes.data(), 4);
+        if (Hatched) {
+            for (int64_t X = Left; X < Right; ++X)
+                if (OnHatch(X, Y)) std::memcpy(Row + X * 4, Bytes.data(), 4);
+            continue;
+        }
+        // A few block copies a row rather than a store a pixel.
+        if (Color != RunColor_) {
+            for (size_t I = 0; I < Run_.size(); I += 4) std::memcpy(Run_.data() + I, Bytes.data(), 4);
+            RunColor_ = Color;
+        }
+        uint8_t* const Run = Row + Left * 4;
+        const size_t Length = static_cast<size_t>(Right - Left) * 4;
+        for (size_t Done = 0; Done < Length; Done += Run_.size())
+            std::memcpy(Run + Done, Run_.data(), std::min(Run_.size(), Length - Done));
     }
 }
 
