@@ -46,7 +46,8 @@ TEST(RasterAgainstGdi, TurnedRectanglesDifferOnlyOnTheirEdgesAndEveryDifferenceI
         if (Kind == "turned") {
             EXPECT_EQ(OffEdge, 0) << P.Name << ": off the polygon's edges:" << Where;
         }
-        if (OffEdge) std::cout << P.Name << ": " << OffEdge << " pixels differ off the polygon's edges:" << Where << "\n";
+        if (OffEdge)
+            std::cout << P.Name << ": " << OffEdge << " pixels differ off the polygon's edges:" << Where << "\n";
         TTally& T = Kinds[Kind];
         ++T.Pictures;
         T.Differing += Differ > 0;

@@ -38,7 +38,8 @@ TEST(TrackingCanvas, ScreenUpdatedWhereItChangedShowsTheBufferAfterEveryFrame) {
         F.Draw(Plain.Canvas());
         const TRect C = std::exchange(Changed, TRect{});
         for (int32_t Y = C.Top; Y < C.Bottom; ++Y)
-            std::memcpy(Screen.data() + (Y * Size + C.Left) * 4, Tracked.Raster().Bytes().data() + (Y * Size + C.Left) * 4,
+            std::memcpy(Screen.data() + (Y * Size + C.Left) * 4,
+                        Tracked.Raster().Bytes().data() + (Y * Size + C.Left) * 4,
                         static_cast<size_t>(C.Right - C.Left) * 4);
         EXPECT_TRUE(Tracked.Raster().Bytes() == Plain.Bytes()) << F.Name;
         EXPECT_TRUE(Screen == Tracked.Raster().Bytes()) << F.Name << ", changed " << Str(C);
@@ -98,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Unions,
                                          TUnionCase{"Inside", {0, 0, 9, 9}, {2, 2, 3, 3}, {0, 0, 9, 9}},
                                          TUnionCase{"WithNothing", {}, {5, 6, 7, 8}, {5, 6, 7, 8}},
                                          // no pixel, wherever it lies
-                                         TUnionCase{"WithAZeroWidthFarOff", {100, -50, 100, 90}, {5, 6, 7, 8},
-                                                    {5, 6, 7, 8}},
+                                         TUnionCase{
+                                             "WithAZeroWidthFarOff", {100, -50, 100, 90}, {5, 6, 7, 8}, {5, 6, 7, 8}},
                                          TUnionCase{"WithAnInvertedOne", {9, 9, 1, 1}, {5, 6, 7, 8}, {5, 6, 7, 8}}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 

@@ -79,7 +79,8 @@ void TRasterCanvas::Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Botto
     const bool AllAlike = std::all_of(Bytes.begin(), Bytes.end(), [&](uint8_t B) { return B == Bytes[0]; });
     if (AllAlike && !Hatched && Left == 0 && Right == Pixels_.Width && Pixels_.BytesPerLine == Right * 4) {
         // Whole rows in white, as every redraw's clear is: one memset.
-        std::memset(Pixels_.Bits + Top * Pixels_.BytesPerLine, Bytes[0], static_cast<size_t>((Bottom - Top) * Right) * 4);
+        std::memset(Pixels_.Bits + Top * Pixels_.BytesPerLine, Bytes[0],
+                    static_cast<size_t>((Bottom - Top) * Right) * 4);
         return;
     }
     for (int64_t Y = Top; Y < Bottom; ++Y) {
@@ -157,8 +158,8 @@ void TRasterCanvas::FillEvenOdd(const TPointArray& Points) {
         const int64_t DX = int64_t(B.X) - A.X, DY = int64_t(B.Y) - A.Y;
         const int32_t First = std::max(std::min(A.Y, B.Y), 0), Past = std::min(std::max(A.Y, B.Y), Pixels_.Height);
         if (DY == 0 || First >= Past) continue;
-        const TWide Crossing =
-            Product(2 * int64_t(A.X), DY) + Product(2 * int64_t(First) + 1 - 2 * int64_t(A.Y), DX) + Wide(-DY);
+        const TWide Crossing = Product(2 * int64_t(A.X), DY) + Product(2 * int64_t(First) + 1 - 2 * int64_t(A.Y), DX) +
+                               Wide(-DY);
         const int64_t E = (DX > 0) == (DY > 0) && DX != 0 ? 1 : 0;
         Edges_.push_back({First, Past,
                           TStepper(DY < 0 ? -Crossing + Wide(-E) : Crossing + Wide(-E), 2 * std::abs(DY),
@@ -220,7 +221,8 @@ TRasterBitmap::TRasterBitmap(int32_t Width, int32_t Height)
       Canvas_({Bytes_.data(), Width, Height, ptrdiff_t{Width} * 4, TByteOrder::RGBA}) {}
 
 TColor TRasterBitmap::Pixel(int32_t X, int32_t Y) const {
-    const uint8_t* P = Bytes_.data() + (static_cast<size_t>(Y) * static_cast<size_t>(Width_) + static_cast<size_t>(X)) * 4;
+    const uint8_t* P = Bytes_.data() +
+                       (static_cast<size_t>(Y) * static_cast<size_t>(Width_) + static_cast<size_t>(X)) * 4;
     return {P[0], P[1], P[2]};
 }
 
