@@ -23,6 +23,15 @@ constexpr uint64_t IntegerBit = uint64_t{1} << 63;
 constexpr uint64_t QuietBit = uint64_t{1} << 62;
 constexpr uint64_t Half = uint64_t{1} << 63;
 
+// std::bit_cast, which libc++ 13 (Emscripten 3.1.6's) does not have yet.
+template <typename TTo, typename TFrom>
+TTo BitCast(const TFrom& From) {
+    static_assert(sizeof(TTo) == sizeof(TFrom));
+    TTo To;
+    std::memcpy(&To, &From, sizeof To);
+    return To;
+}
+
 enum class TClass : uint8_t { Zero, Finite, Infinite, NaN };
 
 // A value taken apart: Significand * 2^Exponent, the significand's top bit
@@ -189,7 +198,7 @@ TExtended TExtended::FromUint64(uint64_t V) {
 }
 
 TExtended TExtended::FromDouble(double V) {
-    const uint64_t Bits = std::bit_cast<uint64_t>(V);
+    const uint64_t Bits = BitCast<uint64_t>(V);
     const bool Negative = Bits >> 63;
     const int32_t E = static_cast<int32_t>(Bits >> 52) & 0x7FF;
     const uint64_t Fraction = Bits & ((uint64_t{1} << 52) - 1);
@@ -203,13 +212,13 @@ TExtended::operator double() const {
     const TParts P = Unpack(*this);
     const uint64_t Sign = uint64_t{P.Negative} << 63;
     switch (P.Class) {
-        case TClass::Zero: return std::bit_cast<double>(Sign);
-        case TClass::Infinite: return std::bit_cast<double>(Sign | uint64_t{0x7FF} << 52);
+        case TClass::Zero: return BitCast<double>(Sign);
+        case TClass::Infinite: return BitCast<double>(Sign | uint64_t{0x7FF} << 52);
         case TClass::NaN: {
             // FST keeps the NaN's top fraction bits, made quiet; unsupported encodings are invalid.
             const TExtended Q = PropagateNaN(*this, *this);
             const TParts N{Q.Bits().SignExponent >= 0x8000, TClass::NaN, 0, Q.Bits().Significand};
-            return std::bit_cast<double>(uint64_t{N.Negative} << 63 | uint64_t{0x7FF} << 52 | uint64_t{1} << 51 |
+            return BitCast<double>(uint64_t{N.Negative} << 63 | uint64_t{0x7FF} << 52 | uint64_t{1} << 51 |
                                          ((N.Significand >> 11) & ((uint64_t{1} << 52) - 1)));
         }
         case TClass::Finite: break;
@@ -232,9 +241,9 @@ TExtended::operator double() const {
     if (E >= 0x7FF) {
         const bool ToInfinity = Mode == TRounding::Nearest || (Mode == TRounding::Up && !P.Negative) ||
                                 (Mode == TRounding::Down && P.Negative);
-        return std::bit_cast<double>(Sign | (ToInfinity ? uint64_t{0x7FF} << 52 : std::bit_cast<uint64_t>(DBL_MAX)));
+        return BitCast<double>(Sign | (ToInfinity ? uint64_t{0x7FF} << 52 : BitCast<uint64_t>(DBL_MAX)));
     }
-    return std::bit_cast<double>(Sign | static_cast<uint64_t>(E) << 52 | (Kept & ((uint64_t{1} << 52) - 1)));
+    return BitCast<double>(Sign | static_cast<uint64_t>(E) << 52 | (Kept & ((uint64_t{1} << 52) - 1)));
 }
 
 #if LDBL_MANT_DIG == 64
@@ -254,7 +263,7 @@ long double TExtended::ToLongDouble() const {
 #elif LDBL_MANT_DIG == 113
 // IEEE binary128: the same 15-bit exponent, 112 fraction bits and a hidden integer bit.
 TExtended TExtended::FromLongDouble(long double V) {
-    const TUint128 Bits = std::bit_cast<TUint128>(V);
+    const TUint128 Bits = BitCast<TUint128>(V);
     const bool Negative = (Bits >> 127) != 0;
     const int32_t E = static_cast<int32_t>(Bits >> 112) & 0x7FFF;
     const TUint128 Fraction = Bits & ((TUint128{1} << 112) - 1);
@@ -272,11 +281,11 @@ long double TExtended::ToLongDouble() const {
     const TUint128 Sign = TUint128{P.Negative} << 127;
     const TUint128 Top = TUint128{MaxExponent} << 112;
     switch (P.Class) {
-        case TClass::Zero: return std::bit_cast<long double>(Sign);
-        case TClass::Infinite: return std::bit_cast<long double>(Sign | Top);
+        case TClass::Zero: return BitCast<long double>(Sign);
+        case TClass::Infinite: return BitCast<long double>(Sign | Top);
         case TClass::NaN: {
             const uint64_t S = PropagateNaN(*this, *this).Bits().Significand;
-            return std::bit_cast<long double>(Sign | Top | TUint128{S & ~IntegerBit} << 49);
+            return BitCast<long double>(Sign | Top | TUint128{S & ~IntegerBit} << 49);
         }
         case TClass::Finite: break;
     }
@@ -286,7 +295,7 @@ long double TExtended::ToLongDouble() const {
         Fraction >>= 1 - E;
         E = 0;
     }
-    return std::bit_cast<long double>(Sign | TUint128{static_cast<uint64_t>(E)} << 112 |
+    return BitCast<long double>(Sign | TUint128{static_cast<uint64_t>(E)} << 112 |
                                       (Fraction & ((TUint128{1} << 112) - 1)));
 }
 #elif LDBL_MANT_DIG == 53
@@ -345,9 +354,10 @@ std::partial_ordering operator<=>(TExtended A, TExtended B) {
     };
     const bool NegX = X.Negative && X.Class != TClass::Zero, NegY = Y.Negative && Y.Class != TClass::Zero;
     if (NegX != NegY) return NegX ? std::partial_ordering::less : std::partial_ordering::greater;
-    const auto Order = Magnitude(X) <=> Magnitude(Y);
-    if (std::is_eq(Order)) return std::partial_ordering::equivalent;
-    return std::is_lt(Order) != NegX ? std::partial_ordering::less : std::partial_ordering::greater;
+    // Through == and <: libc++ 13 has no <=> on tuples.
+    const auto MX = Magnitude(X), MY = Magnitude(Y);
+    if (MX == MY) return std::partial_ordering::equivalent;
+    return (MX < MY) != NegX ? std::partial_ordering::less : std::partial_ordering::greater;
 }
 
 bool IsNan(TExtended V) { return Unpack(V).Class == TClass::NaN; }
