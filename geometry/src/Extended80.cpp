@@ -43,9 +43,7 @@ struct TParts {
     uint64_t Significand;
 };
 
-enum class TRounding : uint8_t { Nearest, Down, Up, TowardZero };
-
-TRounding CurrentRounding() {
+TRounding LibraryRounding() {
     switch (std::fegetround()) {
         case FE_DOWNWARD: return TRounding::Down;
         case FE_UPWARD: return TRounding::Up;
@@ -53,6 +51,9 @@ TRounding CurrentRounding() {
         default: return TRounding::Nearest;
     }
 }
+
+// The mode the innermost TCallRounding read, or -1 outside of one.
+thread_local int CallRounding = -1;
 
 TExtended Make(bool Negative, int32_t Exponent, uint64_t Significand) {
     return TExtended::FromBits({static_cast<uint16_t>((Negative ? 0x8000 : 0) | Exponent), Significand});
@@ -185,6 +186,16 @@ TExtended Sum(TExtended A, TExtended B, bool NegateB) {
 }
 
 }  // namespace
+
+TRounding CurrentRounding() {
+    if (CallRounding >= 0) [[likely]]
+        return static_cast<TRounding>(CallRounding);
+    return LibraryRounding();
+}
+
+TCallRounding::TCallRounding() : Outer(CallRounding) { CallRounding = static_cast<int>(LibraryRounding()); }
+
+TCallRounding::~TCallRounding() { CallRounding = Outer; }
 
 TExtended TExtended::FromInt64(int64_t V) {
     const uint64_t Magnitude = V < 0 ? 0 - static_cast<uint64_t>(V) : static_cast<uint64_t>(V);

@@ -65,6 +65,27 @@ private:
     uint16_t SignExponent;
 };
 
+// The rounding modes, in the order of the degree table's rows.
+enum class TRounding : uint8_t { Nearest, Down, Up, TowardZero };
+
+// The mode the operations round in now: the C library's (fegetround), or the
+// one a TCallRounding read.
+TRounding CurrentRounding();
+
+// Reads the C library's rounding mode once for a whole computation: while it
+// lives, the operations on this thread round in that mode without asking the
+// C library each time. Made at the start of each of the geometry's calls.
+class TCallRounding {
+public:
+    TCallRounding();
+    ~TCallRounding();
+    TCallRounding(const TCallRounding&) = delete;
+    TCallRounding& operator=(const TCallRounding&) = delete;
+
+private:
+    int Outer;
+};
+
 bool IsNan(TExtended V);
 bool IsFinite(TExtended V);
 TExtended Abs(TExtended V);
