@@ -89,28 +89,33 @@ TParts Unpack(TExtended V) {
     return P;
 }
 
-// An operand that is not a number passes on, made quiet; of two, the one with
-// the larger significand. Encodings x87 does not support give the indefinite NaN.
+// As x87 chooses: an encoding it does not support (an unnormal, a
+// pseudo-NaN or pseudo-infinity) makes the operation invalid, giving the
+// indefinite NaN. Otherwise a NaN passes on, made quiet; of two, a quiet one
+// before a signalling one, else the one with the larger significand, and of
+// equal significands the positive one.
 TExtended PropagateNaN(TExtended A, TExtended B) {
-    const auto Quiet = [](TExtended V, TExtended& Out) {
-        const TExtendedBits Bits = V.Bits();
-        if ((Bits.SignExponent & 0x7FFF) != MaxExponent || !(Bits.Significand & IntegerBit) ||
-            (Bits.Significand << 1) == 0)
-            return false;
-        Out = TExtended::FromBits({Bits.SignExponent, Bits.Significand | QuietBit});
-        return true;
+    const auto Unsupported = [](TExtendedBits Bits) {
+        return (Bits.SignExponent & 0x7FFF) != 0 && !(Bits.Significand & IntegerBit);
     };
-    TExtended QA, QB;
-    const bool NaNA = Quiet(A, QA), NaNB = Quiet(B, QB);
+    const auto NaN = [](TExtendedBits Bits) {
+        return (Bits.SignExponent & 0x7FFF) == MaxExponent && (Bits.Significand << 1) != 0;
+    };
+    const TExtendedBits BA = A.Bits(), BB = B.Bits();
+    const bool NaNA = NaN(BA), NaNB = NaN(BB);
+    if (Unsupported(BA) || Unsupported(BB) || !(NaNA || NaNB)) return Indefinite();
+    const bool QuietA = NaNA && (BA.Significand & QuietBit), QuietB = NaNB && (BB.Significand & QuietBit);
+    bool TakeA = NaNA;
     if (NaNA && NaNB) {
-        // Of equal significands the positive one.
-        const TExtendedBits BA = QA.Bits(), BB = QB.Bits();
-        if (BA.Significand != BB.Significand) return BB.Significand > BA.Significand ? QB : QA;
-        return BA.SignExponent < BB.SignExponent ? QA : QB;
+        if (QuietA != QuietB)
+            TakeA = QuietA;
+        else if (BA.Significand != BB.Significand)
+            TakeA = BA.Significand > BB.Significand;
+        else
+            TakeA = BA.SignExponent < BB.SignExponent;
     }
-    if (NaNA) return QA;
-    if (NaNB) return QB;
-    return Indefinite();
+    const TExtendedBits Pick = TakeA ? BA : BB;
+    return TExtended::FromBits({Pick.SignExponent, Pick.Significand | QuietBit});
 }
 
 TUint128 ShiftRightJam(TUint128 V, int64_t Shift) {

@@ -2,8 +2,9 @@
 // a 64-bit significand with its integer bit written out and a 15-bit exponent.
 // Each operation is rounded once, in the rounding mode the caller has set, as
 // the x87 unit rounds with its precision control at 64 bits: subnormals,
-// infinities, the sign of zero and the invalid operations' NaN as x87 makes
-// them. Nothing here raises floating-point flags: the geometry tests results.
+// infinities, the sign of zero, the invalid operations' NaN and the NaN an
+// operation on NaNs passes on as x87 makes them. Nothing here raises
+// floating-point flags: the geometry tests results.
 #pragma once
 
 #include <compare>
