@@ -37,10 +37,11 @@ TEST(TrackingCanvas, ScreenUpdatedWhereItChangedShowsTheBufferAfterEveryFrame) {
         F.Draw(Tracked.Canvas());
         F.Draw(Plain.Canvas());
         const TRect C = std::exchange(Changed, TRect{});
-        for (int32_t Y = C.Top; Y < C.Bottom; ++Y)
-            std::memcpy(Screen.data() + (Y * Size + C.Left) * 4,
-                        Tracked.Raster().Bytes().data() + (Y * Size + C.Left) * 4,
+        for (int32_t Y = C.Top; Y < C.Bottom; ++Y) {
+            const auto Offset = static_cast<size_t>(Y * Size + C.Left) * 4;
+            std::memcpy(Screen.data() + Offset, Tracked.Raster().Bytes().data() + Offset,
                         static_cast<size_t>(C.Right - C.Left) * 4);
+        }
         EXPECT_TRUE(Tracked.Raster().Bytes() == Plain.Bytes()) << F.Name;
         EXPECT_TRUE(Screen == Tracked.Raster().Bytes()) << F.Name << ", changed " << Str(C);
         EXPECT_TRUE(Contains({0, 0, Size, Size}, C)) << F.Name << ", changed " << Str(C);
