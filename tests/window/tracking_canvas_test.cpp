@@ -29,7 +29,7 @@ bool Contains(const TRect& Outer, const TRect& Inner) {
 int64_t AreaOf(const TRect& R) { return IsEmpty(R) ? 0 : int64_t(R.Right - R.Left) * (R.Bottom - R.Top); }
 
 TEST(TrackingCanvas, ScreenUpdatedWhereItChangedShowsTheBufferAfterEveryFrame) {
-    TRect Changed;
+    TRect Changed{};
     TTrackedRasterBitmap Tracked(Size, Size, Changed);
     TRasterBitmap Plain(Size, Size);
     std::vector<uint8_t> Screen(Tracked.Raster().Bytes().size(), 0x80);
@@ -50,7 +50,7 @@ TEST(TrackingCanvas, ScreenUpdatedWhereItChangedShowsTheBufferAfterEveryFrame) {
 
 // The union of the last and the new bounds, and the outline's pixel around them.
 TEST(TrackingCanvas, AStepOfATurnChangesOnlyAroundBothBounds) {
-    TRect Changed;
+    TRect Changed{};
     TTrackedRasterBitmap Bitmap(Size, Size, Changed);
     TurnFrame("", 30, 0, 0, -500).Draw(Bitmap.Canvas());
     Changed = {};
@@ -72,7 +72,7 @@ TEST(TrackingCanvas, TheWholeBufferCountsAsChangedToBeginWith) {
 
 // A second clear in the same colour fills only what was drawn since the first.
 TEST(TrackingCanvas, AClearAfterAClearChangesNothing) {
-    TRect Changed;
+    TRect Changed{};
     TTrackedRasterBitmap Bitmap(Size, Size, Changed);
     TurnFrame("", 30, 0, 0, -500).Draw(Bitmap.Canvas());
     Bitmap.Canvas().Brush = {clWhite, TBrushStyle::bsSolid};
