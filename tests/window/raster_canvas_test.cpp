@@ -41,7 +41,7 @@ int Count(const TRasterBitmap& B, TColor Colour) {
 
 TEST(RasterBitmap, StartsWhiteAndOpaqueFourBytesAPixelInRgbaOrder) {
     TRasterBitmap Bitmap(3, 2);
-    EXPECT_EQ(Bitmap.Bytes(), std::vector<uint8_t>(3 * 2 * 4, 0xFF));
+    EXPECT_EQ(Bitmap.Bytes(), std::vector<uint8_t>(size_t{24}, 0xFF));  // 3 x 2 pixels of 4 bytes
     Bitmap.Canvas().Brush = {{10, 20, 30}, TBrushStyle::bsSolid};
     Bitmap.Canvas().FillRect({2, 1, 3, 2});
     const std::vector<uint8_t> Last(Bitmap.Bytes().end() - 4, Bitmap.Bytes().end());
@@ -51,7 +51,7 @@ TEST(RasterBitmap, StartsWhiteAndOpaqueFourBytesAPixelInRgbaOrder) {
 
 // Another's pixels, blue first and rows padded: the padding is never written.
 TEST(RasterCanvas, DrawsOnPixelsInBgraOrderWithGapsBetweenRows) {
-    std::vector<uint8_t> Bits(2 * 12, 0x11);
+    std::vector<uint8_t> Bits(size_t{24}, 0x11);  // two rows of 12 bytes
     TRasterCanvas Canvas({Bits.data(), 2, 2, 12, TByteOrder::BGRA});
     Canvas.Brush = {{10, 20, 30}, TBrushStyle::bsSolid};
     Canvas.FillRect({Min, Min, Max, Max});
@@ -76,7 +76,7 @@ TEST_P(Pictures, HoldWhatEachOperationDraws) {
     EXPECT_EQ(Rows(Bitmap, C.Window.Left, C.Window.Top, C.Window.Right, C.Window.Bottom), C.Rows);
 }
 
-std::function<void(TCanvas&)> With(TBrush Brush, std::function<void(TCanvas&)> Draw) {
+std::function<void(TCanvas&)> With(TBrush Brush, const std::function<void(TCanvas&)>& Draw) {
     return [=](TCanvas& C) {
         C.Brush = Brush;
         Draw(C);

@@ -45,6 +45,8 @@ private:
     // Color, only on the hatch's lines when Hatched.
     void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Color, bool Hatched);
     void FillWithBrush(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom);
+    // Fills Run_ with Color.
+    void RunOf(TColor Color);
     // The even-odd fill of the polygon with the brush: a pixel is inside when its centre is.
     void FillEvenOdd(const TPointArray& Points);
     // The pen's pixels from A to B, both ends included.
@@ -58,7 +60,7 @@ private:
     std::vector<int64_t> Crossings_;
     // Pixels of one colour, copied into runs of it.
     std::array<uint8_t, 256> Run_{};
-    TColor RunColor_ = clWhite;
+    TColor RunColor_{};
 };
 
 // An RGBA picture, 4 bytes a pixel, rows top to bottom with nothing between

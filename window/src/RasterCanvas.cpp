@@ -62,12 +62,15 @@ struct TRasterCanvas::TEdge {
     TStepper First;
 };
 
-TRasterCanvas::TRasterCanvas(TPixels Pixels) : Pixels_(Pixels) {
-    const TBytes Bytes = BytesOf(RunColor_, Pixels.Order);
-    for (size_t I = 0; I < Run_.size(); I += 4) std::memcpy(Run_.data() + I, Bytes.data(), 4);
-}
+TRasterCanvas::TRasterCanvas(TPixels Pixels) : Pixels_(Pixels) { RunOf(clWhite); }
 
 TRasterCanvas::~TRasterCanvas() = default;
+
+void TRasterCanvas::RunOf(TColor Color) {
+    const TBytes Bytes = BytesOf(Color, Pixels_.Order);
+    for (size_t I = 0; I < Run_.size(); I += 4) std::memcpy(Run_.data() + I, Bytes.data(), 4);
+    RunColor_ = Color;
+}
 
 void TRasterCanvas::Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Color, bool Hatched) {
     Left = std::max<int64_t>(Left, 0);
@@ -76,31 +79,28 @@ void TRasterCanvas::Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Botto
     Bottom = std::min<int64_t>(Bottom, Pixels_.Height);
     if (Left >= Right || Top >= Bottom) return;
     const TBytes Bytes = BytesOf(Color, Pixels_.Order);
-    const bool AllAlike = std::all_of(Bytes.begin(), Bytes.end(), [&](uint8_t B) { return B == Bytes[0]; });
-    if (AllAlike && !Hatched && Left == 0 && Right == Pixels_.Width && Pixels_.BytesPerLine == Right * 4) {
-        // Whole rows in white, as every redraw's clear is: one memset.
-        std::memset(Pixels_.Bits + Top * Pixels_.BytesPerLine, Bytes[0],
-                    static_cast<size_t>((Bottom - Top) * Right) * 4);
+    const size_t Length = static_cast<size_t>(Right - Left) * 4;
+    if (Hatched) {
+        for (int64_t Y = Top; Y < Bottom; ++Y)
+            for (int64_t X = Left; X < Right; ++X)
+                if (OnHatch(X, Y)) std::memcpy(Pixels_.Bits + Y * Pixels_.BytesPerLine + X * 4, Bytes.data(), 4);
         return;
     }
+    if (std::all_of(Bytes.begin(), Bytes.end(), [&](uint8_t B) { return B == Bytes[0]; })) {
+        // White, as every redraw's clear is: a memset a row, or one for whole rows.
+        if (Left == 0 && Pixels_.BytesPerLine == Right * 4) {
+            std::memset(Pixels_.Bits + Top * Pixels_.BytesPerLine, Bytes[0],
+                        static_cast<size_t>(Bottom - Top) * Length);
+            return;
+        }
+        for (int64_t Y = Top; Y < Bottom; ++Y)
+            std::memset(Pixels_.Bits + Y * Pixels_.BytesPerLine + Left * 4, Bytes[0], Length);
+        return;
+    }
+    // A few block copies a row from a row of the colour, rather than a store a pixel.
+    if (Color != RunColor_) RunOf(Color);
     for (int64_t Y = Top; Y < Bottom; ++Y) {
-        uint8_t* Row = Pixels_.Bits + Y * Pixels_.BytesPerLine;
-        if (AllAlike && !Hatched) {
-            std::memset(Row + Left * 4, Bytes[0], static_cast<size_t>(Right - Left) * 4);
-            continue;
-        }
-        if (Hatched) {
-            for (int64_t X = Left; X < Right; ++X)
-                if (OnHatch(X, Y)) std::memcpy(Row + X * 4, Bytes.data(), 4);
-            continue;
-        }
-        // A few block copies a row rather than a store a pixel.
-        if (Color != RunColor_) {
-            for (size_t I = 0; I < Run_.size(); I += 4) std::memcpy(Run_.data() + I, Bytes.data(), 4);
-            RunColor_ = Color;
-        }
-        uint8_t* const Run = Row + Left * 4;
-        const size_t Length = static_cast<size_t>(Right - Left) * 4;
+        uint8_t* const Run = Pixels_.Bits + Y * Pixels_.BytesPerLine + Left * 4;
         for (size_t Done = 0; Done < Length; Done += Run_.size())
             std::memcpy(Run + Done, Run_.data(), std::min(Run_.size(), Length - Done));
     }
