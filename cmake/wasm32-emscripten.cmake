@@ -9,7 +9,11 @@
 # processor x86, which has an x87 unit.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/node-run.sh CACHE FILEPATH "Runs the tests under Node")
 set(EMSCRIPTEN_SYSTEM_PROCESSOR wasm32)
-include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+set(debian_emscripten /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+if(NOT EXISTS ${debian_emscripten})
+  message(FATAL_ERROR "No Emscripten at ${debian_emscripten}: apt-get install emscripten (scripts/deps.sh)")
+endif()
+include(${debian_emscripten})
 
 # Exceptions on at compile and link: Emscripten's default, -fignore-exceptions,
 # turns every throw into an abort.
