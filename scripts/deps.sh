@@ -12,7 +12,7 @@ run_packages=(
   g++ cmake ninja-build pkg-config dpkg-dev librsvg2-bin
   # Qt 6 Widgets and what the front end builds against: OpenGL's headers
   # (Qt's CMake package asks for them), XCB with XInput and MIT-SHM
-  qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libxcb-shm0-dev libx11-xcb-dev
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libxcb-shm0-dev
   # Wayland: Qt's platform plugin, its private headers (the native window's
   # wl_surface), and the pointer constraints protocol bound by wayland-scanner
   qt6-wayland qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
@@ -43,6 +43,8 @@ test_packages=(
   gstreamer1.0-plugins-good python3-gi gir1.2-glib-2.0 kwin-wayland plasma-wayland-protocols
   # the latency benchmark: Xlib, XTest, XDamage
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev
+  # Xlib's XCB bridge, beside the arm64 one below
+  libx11-xcb-dev
   # the 32-bit Windows program: its cross compiler, and GoogleTest's sources
   # for its tests (built for Windows)
   g++-mingw-w64-i686-posix googletest
