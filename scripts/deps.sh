@@ -66,7 +66,12 @@ test_packages=(
   clang-14 libclang-rt-14-dev
   # the lint step: the formatter, and clang-tidy with its parallel runner
   clang-format-14 clang-tidy-14
+  # the geometry and the window logic for WebAssembly: Debian's Emscripten
+  # (it brings the JavaScript modules its linker runs, node-acorn)
+  emscripten
 )
+# Node runs the WebAssembly tests: Debian's, unless a Node is there already.
+command -v node >/dev/null || test_packages+=(nodejs)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
