@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
+scripts/deps.sh test
 
 # clang-format and clang-tidy (.clang-format, .clang-tidy); either failing
 # fails the run.
