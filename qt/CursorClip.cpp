@@ -44,8 +44,7 @@ public:
         const int64_t LogicalWidth = int64_t{Rect.Right} - Rect.Left, LogicalHeight = int64_t{Rect.Bottom} - Rect.Top;
         if (LogicalWidth <= 0 || LogicalHeight <= 0 || LogicalWidth > 0xFFFF || LogicalHeight > 0xFFFF) return;
         const TBounds Native = Device(
-            QRect(Origin, QSize(static_cast<int>(LogicalWidth), static_cast<int>(LogicalHeight))),
-            Ratio_());
+            QRect(Origin, QSize(static_cast<int>(LogicalWidth), static_cast<int>(LogicalHeight))), Ratio_());
         if (Native.Width <= 0 || Native.Height <= 0 || Native.Width > 0xFFFF || Native.Height > 0xFFFF ||
             Native.Left < INT16_MIN || Native.Left > INT16_MAX || Native.Top < INT16_MIN || Native.Top > INT16_MAX)
             return;

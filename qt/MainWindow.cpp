@@ -196,7 +196,8 @@ bool TMainWindow::RouteMouse(const QMouseEvent& Event, const QObject* Window) {
     // From the event's own window: on Wayland, Qt's idea of where the window
     // is on the screen changes with its output a while before the events'
     // screen positions do.
-    const QPointF At = Window == PaintBox_->windowHandle() ? PaintBox_->mapTo(this, Event.position()) : Event.position();
+    const QPointF At = Window == PaintBox_->windowHandle() ? PaintBox_->mapTo(this, Event.position())
+                                                           : Event.position();
     const TMouseEvent Translated{ButtonOf(Event.button()).value_or(TMouseButton::Left), HeldOf(Event.buttons()),
                                  DevicePoint(At, Ratio_), DevicePoint(mapToGlobal(At), Ratio_), Event.timestamp()};
     const bool Taken = Driver_.TakesMouse(Translated.At, IsMove);

@@ -174,8 +174,8 @@ std::unique_ptr<TPaintBox::TShmOutput> TPaintBox::OpenShm() {
 
 bool TPaintBox::SendsStraight(const QImage& Image, qreal Ratio) {
     // Only the buffer made here, and only at the size the server reads it in.
-    const bool Shared =
-        ShmBits_ && Image.constBits() == ShmBits_ && Image.size() == size() && Ratio == 1 && isVisible();
+    const bool Shared = ShmBits_ && Image.constBits() == ShmBits_ && Image.size() == size() && Ratio == 1 &&
+                        isVisible();
     if (Shared && !ShmTried_) {
         ShmTried_ = true;
         Shm_ = OpenShm();

@@ -149,8 +149,8 @@ protected:
             if (Clock::now() > Deadline) break;
             std::this_thread::sleep_for(50ms);
         }
-        return ::testing::AssertionFailure() << Name << " on " << On_->Name << ": " << Error << "; " << Dir_ << "/"
-                                             << Name << ".png";
+        return ::testing::AssertionFailure()
+               << Name << " on " << On_->Name << ": " << Error << "; " << Dir_ << "/" << Name << ".png";
     }
     ::testing::AssertionResult WaitForTurn(const std::string& Name, const TTurned& T) {
         return WaitForArea(Name, [=](const QImage& A) { return e2e::CheckTurned(A, T); });
@@ -212,9 +212,9 @@ void TwoOutputs::SetUp() {
     const std::string Socket = SecondDir_ + "/vnc.sock";
     SecondVnc_.Start({WAYVNC_PROGRAM, "--output=" + std::string(Right.Name), "--unix-socket", Socket},
                      Sway_->ClientEnvironment(), Dir_ + "/wayvnc2.log");
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::is_socket(Socket) || !SecondVnc_.Alive(); },
-                          e2e::StartTimeout) &&
-                SecondVnc_.Alive())
+    ASSERT_TRUE(
+        WaitUntil([&] { return std::filesystem::is_socket(Socket) || !SecondVnc_.Alive(); }, e2e::StartTimeout) &&
+        SecondVnc_.Alive())
         << "the second wayvnc did not start; see " << Dir_ << "/wayvnc2.log";
     std::string Why;
     ASSERT_TRUE(Second_.Connect(Socket, Why)) << Why;
@@ -224,8 +224,8 @@ void TwoOutputs::SetUp() {
     Env.emplace_back("QT_QPA_PLATFORM=wayland");
     Env.emplace_back("LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0");
     App_.Start({ROTATE3D_PROGRAM}, Env, Dir_ + "/rotate3d.log");
-    ASSERT_TRUE(WaitUntil([&] { return !Sway_->WindowsOfPid(App_.Pid()).empty() || !App_.Alive(); },
-                          e2e::StartTimeout));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !Sway_->WindowsOfPid(App_.Pid()).empty() || !App_.Alive(); }, e2e::StartTimeout));
     ASSERT_TRUE(App_.Alive()) << "rotate3d " << App_.HowItEnded() << "\n" << Log();
     ASSERT_TRUE(PlaceOn(Outputs[0]));
     MoveTo(Desktop);

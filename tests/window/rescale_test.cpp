@@ -74,8 +74,7 @@ struct TRescaleCase {
 
 const TRescaleCase RescaleCases[] = {
     {"WhiteBeforeAnything", {}},
-    {"TheRubberBandWhileTheButtonIsHeld",
-     {[](TForm1& F, TQtFakeFrontEnd&) {
+    {"TheRubberBandWhileTheButtonIsHeld", {[](TForm1& F, TQtFakeFrontEnd&) {
          F.PaintBox1MouseDown(200, 40);
          F.PaintBox1MouseMove(30, 250);
      }}},
@@ -87,8 +86,7 @@ const TRescaleCase RescaleCases[] = {
           F.Panel1MouseDown(TControl::Panel2, 60, 60);
           F.Panel1MouseMove(TControl::Panel2, 40, 71);
       }}},
-    {"TheSlidersRedrawOfTheFirstRectangle",
-     {[](TForm1& F, TQtFakeFrontEnd& E) {
+    {"TheSlidersRedrawOfTheFirstRectangle", {[](TForm1& F, TQtFakeFrontEnd& E) {
          E.Position = 300;
          F.TrackBar1Change();
      }}},
@@ -120,7 +118,8 @@ TEST_P(Rescaling, ShowsThePictureAFormMadeAtTheNewLayoutWouldAfterTheSameEvents)
 
         const TBounds Area = BoundsOf(TControl::PaintBox1, To);
         ASSERT_EQ(Moved.Image().size(), QSize(Area.Width, Area.Height));
-        EXPECT_TRUE(Moved.Image() == Made.Image()) << "from a drawing area " << BoundsOf(TControl::PaintBox1, From).Width;
+        EXPECT_TRUE(Moved.Image() == Made.Image())
+            << "from a drawing area " << BoundsOf(TControl::PaintBox1, From).Width;
         EXPECT_EQ(Moved.FrontEnd.Boxes.size(), Boxes) << "an error box for the new buffer";
         EXPECT_EQ(Moved.FrontEnd.Repaints, Repaints + 1);
         EXPECT_EQ(Moved.FrontEnd.Buffers, 2);

@@ -173,8 +173,8 @@ void TForm1::DrawRotated(const TTurn& Turn) {
     // A turn that fails is not drawn again on a new buffer.
     FPicture = TPicture::White;
     Canvas.Brush.Color = clBlue;
-    const TRect Bounds =
-        iRotate::DrawRotatedRectAndBounds(Canvas, FRect, iRotate::dmPolygon, Turn.AX, Turn.AY, Turn.AZ, Turn.Distance);
+    const TRect Bounds = iRotate::DrawRotatedRectAndBounds(Canvas, FRect, iRotate::dmPolygon, Turn.AX, Turn.AY, Turn.AZ,
+                                                           Turn.Distance);
     Canvas.FrameRect(Bounds);
     FPicture = TPicture::Turned;
     FShownTurn = Turn;
