@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
@@ -27,7 +28,8 @@ namespace {
 // one is dropped first; Qt still receives the moves and the release.
 class TX11CursorClip final : public TCursorClipBackend {
 public:
-    TX11CursorClip(xcb_connection_t* Connection, QWidget& Window) : C_(Connection), Window_(Window) {}
+    TX11CursorClip(xcb_connection_t* Connection, QWidget& Window, std::function<qreal()> Ratio)
+        : C_(Connection), Window_(Window), Ratio_(std::move(Ratio)) {}
     ~TX11CursorClip() override { Release(); }
 
     void Confine(const TRect& Rect) override {
@@ -42,8 +44,7 @@ public:
         const int64_t LogicalWidth = int64_t{Rect.Right} - Rect.Left, LogicalHeight = int64_t{Rect.Bottom} - Rect.Top;
         if (LogicalWidth <= 0 || LogicalHeight <= 0 || LogicalWidth > 0xFFFF || LogicalHeight > 0xFFFF) return;
         const TBounds Native = Device(
-            QRect(Origin, QSize(static_cast<int>(LogicalWidth), static_cast<int>(LogicalHeight))),
-            Window_.devicePixelRatioF());
+            QRect(Origin, QSize(static_cast<int>(LogicalWidth), static_cast<int>(LogicalHeight))), Ratio_());
         if (Native.Width <= 0 || Native.Height <= 0 || Native.Width > 0xFFFF || Native.Height > 0xFFFF ||
             Native.Left < INT16_MIN || Native.Left > INT16_MAX || Native.Top < INT16_MIN || Native.Top > INT16_MAX)
             return;
@@ -99,6 +100,7 @@ private:
 
     xcb_connection_t* C_;
     QWidget& Window_;
+    std::function<qreal()> Ratio_;
     xcb_window_t Area_ = XCB_NONE;
     bool Grabbed_ = false;
     xcb_input_device_id_t DeviceId_ = 0;
@@ -106,15 +108,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TCursorClipBackend> MakeX11CursorClip(QWidget& Window) {
+std::unique_ptr<TCursorClipBackend> MakeX11CursorClip(QWidget& Window, std::function<qreal()> Ratio) {
     if (auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         if (xcb_connection_t* Connection = X11->connection())
-            return std::make_unique<TX11CursorClip>(Connection, Window);
+            return std::make_unique<TX11CursorClip>(Connection, Window, std::move(Ratio));
     return nullptr;
 }
 
-TCursorClip::TCursorClip(QWidget& Window) {
-    Backend_ = MakeX11CursorClip(Window);
+TCursorClip::TCursorClip(QWidget& Window, std::function<qreal()> Ratio) {
+    Backend_ = MakeX11CursorClip(Window, std::move(Ratio));
     if (!Backend_) Backend_ = MakeWaylandCursorClip(Window);
 }
 

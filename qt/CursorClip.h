@@ -1,8 +1,11 @@
 // Confining the mouse pointer to a screen rectangle (Windows' ClipCursor).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+#include <QtGlobal>
 
 #include "Canvas.h"
 
@@ -14,8 +17,9 @@ class TCursorClipBackend;
 
 class TCursorClip {
 public:
-    // Window: the top-level window the pointer is confined within.
-    explicit TCursorClip(QWidget& Window);
+    // Window: the top-level window the pointer is confined within; Ratio:
+    // its device pixels to one of Qt's, as it is laid out.
+    TCursorClip(QWidget& Window, std::function<qreal()> Ratio);
     ~TCursorClip();
     TCursorClip(const TCursorClip&) = delete;
     TCursorClip& operator=(const TCursorClip&) = delete;

@@ -1,7 +1,10 @@
 // The platform half of TCursorClip: one for X11, one for Wayland.
 #pragma once
 
+#include <functional>
 #include <memory>
+
+#include <QtGlobal>
 
 #include "Canvas.h"
 
@@ -18,7 +21,7 @@ public:
 };
 
 // Null unless Qt runs on that platform.
-std::unique_ptr<TCursorClipBackend> MakeX11CursorClip(QWidget& Window);
+std::unique_ptr<TCursorClipBackend> MakeX11CursorClip(QWidget& Window, std::function<qreal()> Ratio);
 std::unique_ptr<TCursorClipBackend> MakeWaylandCursorClip(QWidget& Window);
 
 // Writes "rotate3d: Line" to stderr, the first time only.

@@ -78,6 +78,8 @@ public:
         if (!Surface_ || !Pointer_) return;
 
         const QPoint Origin = Window_.mapFromGlobal(QPoint(Rect.Left, Rect.Top));
+        // Qt's own scale only, not the device pixel ratio: the output's scale
+        // lies between the surface and the device, and is the compositor's.
         const std::optional<TSurfaceRegion> Region = SurfaceRegion(Rect, Origin, Handle->frameMargins(),
                                                                    QHighDpiScaling::factor(Handle));
         if (!Region) return;

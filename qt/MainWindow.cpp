@@ -62,12 +62,8 @@ void KeepDevicePixels() {
 
 TMainWindow::TMainWindow(TMainWindowOptions Options)
     : ExecutablePath_(Options.ExecutablePath.empty() ? RunningExecutablePath() : std::move(Options.ExecutablePath)),
-      Ratio_(UsableRatio(screen()->devicePixelRatio())),
-      Layout_(LayoutForScreen(Options.FontFamily, screen()->logicalDotsPerInchY() * Ratio_)) {
-    // The layout is in device pixels; Qt's widgets take its own.
-    QFont Font = Layout_.Font;
-    Font.setPixelSize(qMax(1, qRound(Layout_.Font.pixelSize() / Ratio_)));
-    setFont(Font);
+      FontFamily_(std::move(Options.FontFamily)),
+      Ratio_(QtRatio()) {
     setBackgroundRole(QPalette::Button);  // clBtnFace
     setAutoFillBackground(true);
 
@@ -75,14 +71,11 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     Panel1_ = new TPanel(QString::fromUtf8(PanelCaption(TControl::Panel1)), this);
     Panel2_ = new TPanel(QString::fromUtf8(PanelCaption(TControl::Panel2)), this);
     TrackBar_ = new TTrackBar(this);
-    for (const TControlBounds& C : Layout_.Controls) {
-        QWidget* Widget = Control(C.Control);
-        Widget->setGeometry(Logical(C.Bounds, Ratio_));
-        Widget->setAccessibleName(QString::fromUtf8(AccessibleText(C.Control).Name));
-        Widget->setAccessibleDescription(QString::fromUtf8(AccessibleText(C.Control).Description));
-        // Where it really is, in device pixels, after the rounding.
-        Driver_.Place(C.Control, Device(Widget->geometry(), Ratio_));
+    for (const TControl C : {TControl::PaintBox1, TControl::Panel1, TControl::Panel2, TControl::TrackBar1}) {
+        Control(C)->setAccessibleName(QString::fromUtf8(AccessibleText(C).Name));
+        Control(C)->setAccessibleDescription(QString::fromUtf8(AccessibleText(C).Description));
     }
+    LayOut();
 
     // QSlider has no thumb length and no selection range.
     const TTrackBarSettings& Settings = TrackBar1Settings;
@@ -101,7 +94,37 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     // The outer size binds; with no frame the client area is all of it,
     // grown where it would cut off the scaled controls.
     move(qRound(FormBounds.Left / Ratio_), qRound(FormBounds.Top / Ratio_));
-    resize(FittedSize({FormBounds.Width, FormBounds.Height}));
+    resize(DesignSize());
+}
+
+// Before the window has a QWindow of its own, its screen's.
+qreal TMainWindow::QtRatio() const {
+    const QWindow* Handle = windowHandle();
+    return UsableRatio(Handle ? Handle->devicePixelRatio() : screen()->devicePixelRatio());
+}
+
+void TMainWindow::LayOut() {
+    Layout_ = LayoutForScreen(FontFamily_, screen()->logicalDotsPerInchY() * Ratio_);
+    // The layout is in device pixels; Qt's widgets take its own.
+    QFont Font = Layout_.Font;
+    Font.setPixelSize(qMax(1, qRound(Layout_.Font.pixelSize() / Ratio_)));
+    setFont(Font);
+    for (const TControlBounds& C : Layout_.Controls) {
+        QWidget* Widget = Control(C.Control);
+        Widget->setGeometry(Logical(C.Bounds, Ratio_));
+        // Where it really is, in device pixels, after the rounding.
+        Driver_.Place(C.Control, Device(Widget->geometry(), Ratio_));
+    }
+}
+
+// As the window would have been laid out had it started where it is now.
+void TMainWindow::FollowRatio() {
+    const qreal Ratio = QtRatio();
+    if (Ratio == Ratio_) return;
+    Ratio_ = Ratio;
+    LayOut();
+    resize(DesignSize());
+    Driver_.Rescale();
 }
 
 TMainWindow::~TMainWindow() { DestroyForm(); }
@@ -137,8 +160,8 @@ void TMainWindow::RepaintPaintBox() {
     const QRect Changed = ToQRect(std::exchange(BackBuffer_.Changed, TRect{}));
     if (!BackBuffer_.Image) {
         PaintBox_->repaint();
-    } else if (!PaintBox_->SendsStraight(*BackBuffer_.Image)) {
-        PaintBox_->RepaintPart(Changed);
+    } else if (!PaintBox_->SendsStraight(*BackBuffer_.Image, Ratio_)) {
+        PaintBox_->RepaintPart(Changed, Ratio_);
     } else {
         // The core's paint runs here as well; its BitBlt sends what changed.
         Sending_ = Changed;
@@ -168,11 +191,15 @@ void TMainWindow::PaintPaintBox(QPainter& Painter) {
     Painter_ = nullptr;
 }
 
-bool TMainWindow::RouteMouse(const QMouseEvent& Event) {
+bool TMainWindow::RouteMouse(const QMouseEvent& Event, const QObject* Window) {
     const bool IsMove = Event.type() == QEvent::MouseMove;
+    // From the event's own window: on Wayland, Qt's idea of where the window
+    // is on the screen changes with its output a while before the events'
+    // screen positions do.
+    const QPointF At = Window == PaintBox_->windowHandle() ? PaintBox_->mapTo(this, Event.position())
+                                                           : Event.position();
     const TMouseEvent Translated{ButtonOf(Event.button()).value_or(TMouseButton::Left), HeldOf(Event.buttons()),
-                                 DevicePoint(mapFromGlobal(Event.globalPosition()), Ratio_),
-                                 DevicePoint(Event.globalPosition(), Ratio_), Event.timestamp()};
+                                 DevicePoint(At, Ratio_), DevicePoint(mapToGlobal(At), Ratio_), Event.timestamp()};
     const bool Taken = Driver_.TakesMouse(Translated.At, IsMove);
     switch (Event.type()) {
         case QEvent::MouseButtonPress:
@@ -197,7 +224,12 @@ bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseMove:
-                if (RouteMouse(*static_cast<QMouseEvent*>(Event))) return true;
+                if (RouteMouse(*static_cast<QMouseEvent*>(Event), Watched)) return true;
+                break;
+            // On another output Qt 6.4 exposes the window at its new ratio
+            // before it paints there; no event of its own tells of the ratio.
+            case QEvent::Expose:
+                if (Watched == WatchedWindows_[0]) FollowRatio();
                 break;
             default:  // a double click comes as a press first, routed already
                 break;
@@ -229,11 +261,17 @@ void TMainWindow::DestroyForm() { Driver_.Destroy(); }
 // client area then shrinks, once, so that the frame keeps the design's outer
 // size. Later changes (the user's resizing, a maximised frame) are left alone.
 void TMainWindow::FitOuterSize() {
-    if (OuterSizeFitted_ || !isVisible()) return;
-    const QSize Margins = frameGeometry().size() - size();
-    if (Margins.isNull()) return;
+    if (OuterSizeFitted_ || !isVisible() || (frameGeometry().size() - size()).isNull()) return;
     OuterSizeFitted_ = true;
-    resize(FittedSize(QSize(qRound(FormBounds.Width / Ratio_), qRound(FormBounds.Height / Ratio_)) - Margins));
+    resize(DesignSize());
+}
+
+// The client size that keeps the design's outer size, once the frame is
+// known; the design's outer size in Qt's pixels before.
+QSize TMainWindow::DesignSize() const {
+    if (!OuterSizeFitted_) return FittedSize({FormBounds.Width, FormBounds.Height});
+    const QSize Margins = frameGeometry().size() - size();
+    return FittedSize(QSize(qRound(FormBounds.Width / Ratio_), qRound(FormBounds.Height / Ratio_)) - Margins);
 }
 
 // Left (in Qt's pixels), grown to hold the scaled controls.

@@ -48,6 +48,9 @@ public:
     QWidget* Control(TControl Control) const;
     TTrackBar* TrackBar() const { return TrackBar_; }
     const TCursorClip& CursorClip() const { return CursorClip_; }
+    // Device pixels to one of Qt's, as the window is laid out now: 1 on X11,
+    // where Qt is told not to scale; a Wayland output's scale; QT_SCALE_FACTOR.
+    qreal Ratio() const { return Ratio_; }
 
     // TFrontEnd
     std::string ExecutablePath() const override { return ExecutablePath_; }
@@ -76,22 +79,29 @@ protected:
 
 private:
     void PaintPaintBox(QPainter& Painter);
-    // Whether the event was for the handlers, and so for no widget.
-    bool RouteMouse(const QMouseEvent& Event);
+    // Whether the event, which came to Window, was for the handlers, and so
+    // for no widget.
+    bool RouteMouse(const QMouseEvent& Event, const QObject* Window);
+    // The ratio Qt has for the window now.
+    qreal QtRatio() const;
+    // The font, the controls and the router's bounds at Ratio_.
+    void LayOut();
+    // Lays the window out again where its ratio changed (another output).
+    void FollowRatio();
     void FitOuterSize();
+    QSize DesignSize() const;
     QSize FittedSize(QSize Left) const;
     void WatchWindow();
     void DestroyForm();
 
     std::string ExecutablePath_;
+    QString FontFamily_;
     TBackBufferChanges BackBuffer_;  // before Driver_, whose form's bitmap refers to it
-    // Device pixels to one of Qt's: 1 on X11, where Qt is told not to scale;
-    // a Wayland output's scale; QT_SCALE_FACTOR.
     qreal Ratio_;
     // In device pixels; the font's pixel size too.
-    TFormLayout Layout_;
+    TFormLayout Layout_{};
     TFormDriver Driver_{*this, LowerCase};
-    TCursorClip CursorClip_{*this};
+    TCursorClip CursorClip_{*this, [this] { return Ratio_; }};
     std::unique_ptr<TButtonWatch> ButtonWatch_ = MakeX11ButtonWatch(*this);
     bool OuterSizeFitted_ = false;
 

@@ -172,10 +172,10 @@ std::unique_ptr<TPaintBox::TShmOutput> TPaintBox::OpenShm() {
     return Output;
 }
 
-bool TPaintBox::SendsStraight(const QImage& Image) {
+bool TPaintBox::SendsStraight(const QImage& Image, qreal Ratio) {
     // Only the buffer made here, and only at the size the server reads it in.
-    const bool Shared = ShmBits_ && Image.constBits() == ShmBits_ && Image.size() == size() &&
-                        devicePixelRatio() == 1 && isVisible();
+    const bool Shared = ShmBits_ && Image.constBits() == ShmBits_ && Image.size() == size() && Ratio == 1 &&
+                        isVisible();
     if (Shared && !ShmTried_) {
         ShmTried_ = true;
         Shm_ = OpenShm();
@@ -195,9 +195,8 @@ void TPaintBox::Send(const QImage& Image, const QRect& Area) {
     std::free(xcb_get_input_focus_reply(Shm_->C, xcb_get_input_focus(Shm_->C), nullptr));
 }
 
-void TPaintBox::RepaintPart(const QRect& Changed) {
+void TPaintBox::RepaintPart(const QRect& Changed, qreal Ratio) {
     // In Qt's pixels, which are larger than the device's where Qt scales.
-    const qreal Ratio = devicePixelRatio();
     repaint(QRectF(QPointF(Changed.topLeft()) / Ratio, QSizeF(Changed.size()) / Ratio).toAlignedRect() & rect());
 }
 

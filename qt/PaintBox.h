@@ -19,12 +19,13 @@ public:
     // on X11 in memory the server can share.
     QImage NewBackBuffer(int Width, int Height);
     // Whether Image, a buffer made by NewBackBuffer, goes straight into the
-    // area's own window by MIT-SHM (on X11), rather than through Qt's repaint.
-    bool SendsStraight(const QImage& Image);
+    // area's own window by MIT-SHM (on X11), rather than through Qt's repaint,
+    // at Ratio device pixels to one of Qt's.
+    bool SendsStraight(const QImage& Image, qreal Ratio);
     // Where SendsStraight(Image): puts the part Area of Image on the screen at once.
     void Send(const QImage& Image, const QRect& Area);
     // Elsewhere: repaints the part Changed, in device pixels, through Qt.
-    void RepaintPart(const QRect& Changed);
+    void RepaintPart(const QRect& Changed, qreal Ratio);
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

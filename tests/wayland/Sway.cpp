@@ -141,9 +141,12 @@ bool TSway::Command(const std::string& What) const {
     return Ok && Out.find("\"success\": false") == std::string::npos;
 }
 
-QImage TSway::Screenshot(const std::string& Path, std::string* Error) const {
+QImage TSway::Screenshot(const std::string& Path, std::string* Error, const std::string& Output) const {
     bool Ok = false;
-    const std::string Out = Run({GRIM_PROGRAM, "-t", "png", Path}, &Ok);
+    std::vector<std::string> Argv{GRIM_PROGRAM, "-t", "png"};
+    if (!Output.empty()) Argv.insert(Argv.end(), {"-o", Output});
+    Argv.push_back(Path);
+    const std::string Out = Run(Argv, &Ok);
     QImage Image;
     if (Ok) Image.load(QString::fromStdString(Path));
     if (Image.isNull() && Error) *Error = "grim failed: " + Out;

@@ -50,8 +50,9 @@ public:
     // Runs a sway command; false if sway refused it.
     bool Command(const std::string& What) const;
 
-    // The whole output, by grim; null on failure, with the reason in Error.
-    QImage Screenshot(const std::string& Path, std::string* Error = nullptr) const;
+    // The whole screen by grim, or only the output named Output at its own
+    // scale; null on failure, with the reason in Error.
+    QImage Screenshot(const std::string& Path, std::string* Error = nullptr, const std::string& Output = "") const;
 
     TRfbClient& Input() { return Rfb_; }
 

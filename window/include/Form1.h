@@ -24,6 +24,10 @@ public:
     void PaintBox1MouseMove(int32_t X, int32_t Y);
     void PaintBox1MouseUp(int32_t X, int32_t Y);
     void PaintBox1Paint();
+    // The drawing area has a new size (the window was laid out again for
+    // another screen): a new white back buffer of that size, showing what the
+    // last one did.
+    void PaintBox1Resize();
 
     // Shared by both panels; positions in the sender's own pixels.
     void Panel1MouseDown(TControl Sender, int32_t X, int32_t Y);
@@ -48,7 +52,16 @@ public:
     int32_t AngleZ() const { return FAngleZ; }
 
 private:
+    // What the back buffer shows, so that a new one can be drawn alike.
+    enum class TPicture { White, Band, Outline, Turned };
+    struct TTurn {
+        int32_t AX, AY, AZ, Distance;
+    };
+
+    void DrawBand(int32_t X, int32_t Y);
+    void DrawOutline();
     void RotatedRedraw(int32_t AX, int32_t AY, int32_t AZ, int32_t Distance);
+    void DrawRotated(const TTurn& Turn);
     TRect PaintBoxRect() const { return Host_.ClientRect(TControl::PaintBox1); }
 
     TFormHost& Host_;
@@ -62,6 +75,9 @@ private:
     int32_t FAngleX = 0;
     int32_t FAngleY = 0;
     int32_t FAngleZ = 0;
+    TPicture FPicture = TPicture::White;
+    TPoint FBandEnd{0, 0};
+    TTurn FShownTurn{0, 0, 0, 0};
 };
 
 }  // namespace rotate3d

@@ -65,6 +65,10 @@ public:
     void SliderChanged();
     // The toolkit's paint of the drawing area.
     void Paint();
+    // The window was laid out again (for a screen of another scale), its
+    // controls placed anew: a back buffer of the drawing area's new size,
+    // showing the same picture. None before Create.
+    void Rescale();
 
     // Whether an event at At (in the form's client pixels) is the handlers'
     // alone: presses and releases over the drawing area and the panels, and

@@ -38,6 +38,7 @@ void TForm1::FormCreate() {
     FDragging = false;
     FRect = {0, 0, 1, 1};
     FRotating = false;
+    FPicture = TPicture::White;
     const TRect Area = PaintBoxRect();
     FBitmap = Host_.CreateBitmap(Area.Right - Area.Left, Area.Bottom - Area.Top);
 }
@@ -54,12 +55,18 @@ void TForm1::PaintBox1MouseDown(int32_t X, int32_t Y) {
 
 void TForm1::PaintBox1MouseMove(int32_t X, int32_t Y) {
     if (!FDragging) return;
+    DrawBand(X, Y);
+    Host_.RepaintPaintBox();
+}
+
+void TForm1::DrawBand(int32_t X, int32_t Y) {
     TCanvas& Canvas = FBitmap->Canvas();
     Canvas.Brush = {clWhite, TBrushStyle::bsSolid};
     Canvas.FillRect(PaintBoxRect());
     Canvas.Brush = {clBlack, TBrushStyle::bsDiagCross};
     Canvas.Rectangle(FDragStart.X, FDragStart.Y, X, Y);
-    Host_.RepaintPaintBox();
+    FPicture = TPicture::Band;
+    FBandEnd = {X, Y};
 }
 
 void TForm1::PaintBox1MouseUp(int32_t X, int32_t Y) {
@@ -68,16 +75,33 @@ void TForm1::PaintBox1MouseUp(int32_t X, int32_t Y) {
     FAngleX = 0;
     FAngleY = 0;
     FAngleZ = 0;
+    DrawOutline();
+    Host_.RepaintPaintBox();
+}
+
+void TForm1::DrawOutline() {
     TCanvas& Canvas = FBitmap->Canvas();
     Canvas.Brush = {clWhite, TBrushStyle::bsSolid};
     Canvas.FillRect(PaintBoxRect());
     Canvas.Rectangle(FRect);
-    Host_.RepaintPaintBox();
+    FPicture = TPicture::Outline;
 }
 
 void TForm1::PaintBox1Paint() {
     const TRect Area = PaintBoxRect();
     Host_.BitBlt(Area.Right - Area.Left, Area.Bottom - Area.Top, *FBitmap);
+}
+
+void TForm1::PaintBox1Resize() {
+    const TRect Area = PaintBoxRect();
+    FBitmap = Host_.CreateBitmap(Area.Right - Area.Left, Area.Bottom - Area.Top);
+    switch (FPicture) {
+        case TPicture::White: break;
+        case TPicture::Band: DrawBand(FBandEnd.X, FBandEnd.Y); break;
+        case TPicture::Outline: DrawOutline(); break;
+        case TPicture::Turned: DrawRotated(FShownTurn); break;
+    }
+    Host_.RepaintPaintBox();
 }
 
 // ---- Rotation panels and distance slider ------------------------------------
@@ -138,13 +162,22 @@ void TForm1::TrackBar1Change() {
 }
 
 void TForm1::RotatedRedraw(int32_t AX, int32_t AY, int32_t AZ, int32_t Distance) {
+    DrawRotated({AX, AY, AZ, Distance});
+    Host_.RepaintPaintBox();
+}
+
+void TForm1::DrawRotated(const TTurn& Turn) {
     TCanvas& Canvas = FBitmap->Canvas();
     Canvas.Brush = {clWhite, TBrushStyle::bsSolid};
     Canvas.FillRect(PaintBoxRect());
+    // A turn that fails is not drawn again on a new buffer.
+    FPicture = TPicture::White;
     Canvas.Brush.Color = clBlue;
-    const TRect Bounds = iRotate::DrawRotatedRectAndBounds(Canvas, FRect, iRotate::dmPolygon, AX, AY, AZ, Distance);
+    const TRect Bounds = iRotate::DrawRotatedRectAndBounds(Canvas, FRect, iRotate::dmPolygon, Turn.AX, Turn.AY, Turn.AZ,
+                                                           Turn.Distance);
     Canvas.FrameRect(Bounds);
-    Host_.RepaintPaintBox();
+    FPicture = TPicture::Turned;
+    FShownTurn = Turn;
 }
 
 }  // namespace rotate3d

@@ -60,6 +60,10 @@ void TFormDriver::Paint() {
     Edge_.Guarded([this] { Form_.PaintBox1Paint(); });
 }
 
+void TFormDriver::Rescale() {
+    if (Created_) Edge_.Guarded([this] { Form_.PaintBox1Resize(); });
+}
+
 bool TFormDriver::TakesMouse(TPoint At, bool IsMove) const {
     return Router_.PressTarget(At) && (!IsMove || Router_.Capture());
 }
