@@ -244,6 +244,18 @@ void TMainWindow::FitOuterSize() {
     if (Margins.isNull()) return;
     OuterSizeFitted_ = true;
     resize(FittedSize(QSize(qRound(FormBounds.Width / Ratio_), qRound(FormBounds.Height / Ratio_)) - Margins));
+    KeepOnScreen();
+}
+
+// Once shown, and again once the frame is known: a screen too small for the
+// window at its design place would cut off its right or lower part. Later
+// moves are the user's. (On Wayland the compositor places the window.)
+void TMainWindow::KeepOnScreen() {
+    const QRect Frame = frameGeometry();
+    const QRect Available = screen()->availableGeometry();
+    const TBounds Kept = KeptOnScreen({Frame.x(), Frame.y(), Frame.width(), Frame.height()},
+                                      {Available.x(), Available.y(), Available.width(), Available.height()});
+    if (Kept.Left != Frame.x() || Kept.Top != Frame.y()) move(Kept.Left, Kept.Top);
 }
 
 // Left (in Qt's pixels), grown to hold the scaled controls.
@@ -257,6 +269,8 @@ void TMainWindow::showEvent(QShowEvent* Event) {
     WatchWindow();
     QWidget::showEvent(Event);
     FitOuterSize();
+    // Not on a restore from the taskbar: where the user put it stays.
+    if (!Event->spontaneous()) KeepOnScreen();
 }
 
 void TMainWindow::moveEvent(QMoveEvent* Event) {
@@ -291,6 +305,9 @@ void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text
     if (ButtonWatch_) ButtonWatch_->Begin();
     Box.exec();
     if (ButtonWatch_) ButtonWatch_->End();
+    // With no window manager X gives the keyboard to the root window once
+    // the box has gone; the window takes it back, to the control that had it.
+    activateWindow();
 }
 
 TPoint TMainWindow::FormOrigin() const { return DeviceCorner(mapToGlobal(QPointF(0, 0)), Ratio_); }

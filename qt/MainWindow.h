@@ -89,6 +89,7 @@ private:
     // Whether the event was for the handlers, and so for no widget.
     bool RouteMouse(const QMouseEvent& Event);
     void FitOuterSize();
+    void KeepOnScreen();
     QSize FittedSize(QSize Left) const;
     void WatchWindow();
     void DestroyForm();

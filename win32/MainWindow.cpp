@@ -18,6 +18,21 @@ constexpr const wchar_t* ClassName = L"TForm1";
 
 RECT ToRect(const TBounds& B) { return {B.Left, B.Top, B.Left + B.Width, B.Top + B.Height}; }
 
+// A screen too small for the window at its design place would cut off its
+// right or lower part, the caption's buttons with it.
+void KeepOnScreen(HWND Window) {
+    RECT Frame{};
+    GetWindowRect(Window, &Frame);
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof(Monitor);
+    if (!GetMonitorInfoW(MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST), &Monitor)) return;
+    const RECT& Work = Monitor.rcWork;
+    const TBounds Kept = KeptOnScreen({Frame.left, Frame.top, Frame.right - Frame.left, Frame.bottom - Frame.top},
+                                      {Work.left, Work.top, Work.right - Work.left, Work.bottom - Work.top});
+    if (Kept.Left != Frame.left || Kept.Top != Frame.top)
+        SetWindowPos(Window, nullptr, Kept.Left, Kept.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void ShowMessageBox(HWND Owner, const std::wstring& Title, const std::wstring& Text) {
     MessageBoxW(Owner, Text.c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
 }
@@ -46,6 +61,7 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
         SetWindowPos(Handle_, nullptr, 0, 0, Outer.right - Outer.left, Outer.bottom - Outer.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    KeepOnScreen(Handle_);
     SendMessageW(Handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
     PaintBox_ = std::make_unique<TPaintBox>(Handle_, Font_.Layout(), Form_, Edge_);
 
@@ -245,7 +261,13 @@ void TMainWindow::CancelCaptures() {
 }
 
 void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text) {
+    const HWND Focus = GetFocus();
     Options_.ErrorBox(Handle_, Widen(Title), Widen(Text));
+    // The keyboard back where it was; a system with no window manager to
+    // hand it on (X under Wine) leaves it nowhere once the box has gone.
+    if (!Handle_) return;
+    SetForegroundWindow(Handle_);
+    SetFocus(Focus && (Focus == Handle_ || IsChild(Handle_, Focus)) ? Focus : TrackBar_);
 }
 
 void TMainWindow::Confine(const TRect& Rect) {

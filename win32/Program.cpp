@@ -28,7 +28,7 @@ int RunProgram(HINSTANCE Instance, int CmdShow) {
     const TCommandLine Line = ParseCommandLine(ArgumentsOf(GetCommandLineW()), TConventions::Windows);
     if (Line.Command != TCommand::Run) {
         const bool Refused = Line.Command == TCommand::Refuse;
-        const std::string Text = Refused                             ? RefusalText(Line.Refused)
+        const std::string Text = Refused                             ? RefusalText(Line.Refused, TConventions::Windows)
                                  : Line.Command == TCommand::Version ? VersionText()
                                                                      : UsageText(TConventions::Windows);
         MessageBoxW(nullptr, Widen(Text).c_str(), Widen(ApplicationTitle(ModulePath(), LowerCase)).c_str(),

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QBackingStore>
 #include <QFontInfo>
@@ -18,6 +19,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtMath>
 
 #include "Application.h"
@@ -349,6 +351,58 @@ TEST_F(WindowTest, SliderKeysMoveTheWindowsWayRound) {
         QTest::keyClick(Window->TrackBar(), Key);
         EXPECT_EQ(Window->TrackBar()->value(), Expected) << QTest::toString(Key);
     }
+}
+
+// Whoever moves the slider, its change runs once for the move: a key, a
+// wheel notch (away from the user is Up, towards is Down, as on a track
+// bar), the thumb, and a value set through accessibility as a screen reader
+// sets it. A value set to what it is changes nothing.
+TEST_F(WindowTest, EachWayOfMovingTheSliderNotifiesOnce) {
+    TTrackBar Slider(nullptr);
+    Slider.setRange(-1000, 1000);
+    Slider.setPageStep(2);
+    int Changes = 0;
+    Slider.ConnectChange([&Changes] { ++Changes; });
+    const auto Wheel = [&Slider](int Delta) {
+        QWheelEvent Event(QPointF(60, 16), QPointF(60, 16), QPoint(), QPoint(0, Delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&Slider, &Event);
+    };
+    const auto Accessibly = [&Slider](int Value) {
+        QAccessible::queryAccessibleInterface(&Slider)->valueInterface()->setCurrentValue(Value);
+    };
+    const struct {
+        const char* Way;
+        std::function<void()> Move;
+        int Value, Changes;
+    } Cases[] = {
+        {"Right", [&Slider] { QTest::keyClick(&Slider, Qt::Key_Right); }, -499, 1},
+        {"Up", [&Slider] { QTest::keyClick(&Slider, Qt::Key_Up); }, -501, 1},
+        {"a notch up", [&Wheel] { Wheel(120); }, -501, 1},
+        {"a notch down", [&Wheel] { Wheel(-120); }, -499, 1},
+        {"three notches up", [&Wheel] { Wheel(360); }, -503, 3},
+        {"half a notch up, twice", [&Wheel] { Wheel(60), Wheel(60); }, -501, 1},
+        {"the thumb", [&Slider] { Slider.setSliderPosition(-400); }, -400, 1},
+        {"a value set through accessibility", [&Accessibly] { Accessibly(-30); }, -30, 1},
+        {"the same value set through accessibility", [&Accessibly] { Accessibly(-500); }, -500, 0},
+    };
+    for (const auto& C : Cases) {
+        Slider.blockSignals(true);
+        Slider.setValue(-500);
+        Slider.blockSignals(false);
+        Changes = 0;
+        C.Move();
+        EXPECT_EQ(Slider.value(), C.Value) << C.Way;
+        EXPECT_EQ(Changes, C.Changes) << C.Way;
+    }
+}
+
+TEST_F(WindowTest, ASliderValueSetThroughAccessibilityRedraws) {
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
+    ASSERT_FALSE(HasBlue());
+    QAccessible::queryAccessibleInterface(Window->TrackBar())->valueInterface()->setCurrentValue(-30);
+    EXPECT_EQ(Window->TrackBarPosition(), -30);
+    EXPECT_TRUE(HasBlue()) << "no redraw";
 }
 
 // What the user does to the slider, at a point of its own pixels: its thumb

@@ -163,3 +163,25 @@ TEST(Layout, TheClientAreaHoldsTheScaledControlsWithTheirMargins) {
 }
 
 }  // namespace
+
+// The window at its design place and outer size, on screens of different
+// sizes: it moves only where its frame would not fit the available area.
+TEST(Layout, AWindowIsMovedOntoTheScreenOnlyWhereItWouldNotFit) {
+    const struct {
+        const char* Screen;
+        TBounds Frame, Available, Want;
+    } Cases[] = {
+        {"1280x1024", {220, 103, 444, 335}, {0, 0, 1280, 1024}, {220, 103, 444, 335}},
+        {"just wide enough", {220, 103, 444, 335}, {0, 0, 664, 438}, {220, 103, 444, 335}},
+        {"640x480", {220, 103, 444, 335}, {0, 0, 640, 480}, {196, 103, 444, 335}},
+        {"640x400", {220, 103, 444, 335}, {0, 0, 640, 400}, {196, 65, 444, 335}},
+        {"a panel on top", {220, 10, 444, 335}, {0, 30, 1280, 994}, {220, 30, 444, 335}},
+        {"a second screen left of the first", {-500, 103, 444, 335}, {-1280, 0, 1280, 1024}, {-500, 103, 444, 335}},
+        {"off that screen's left edge", {-1300, 103, 444, 335}, {-1280, 0, 1280, 1024}, {-1280, 103, 444, 335}},
+        {"smaller than the window", {220, 103, 444, 335}, {0, 0, 320, 240}, {0, 0, 444, 335}},
+    };
+    for (const auto& C : Cases) {
+        const TBounds Got = KeptOnScreen(C.Frame, C.Available);
+        EXPECT_EQ(Got, C.Want) << C.Screen << ": at " << Got.Left << "," << Got.Top;
+    }
+}

@@ -2,6 +2,23 @@
 
 namespace rotate3d {
 
+namespace {
+
+// A message box wraps its text at spaces; one inside an argument would part
+// it across lines, so Windows' texts join its words with no-break spaces.
+std::string Unbroken(std::string_view Text, TConventions Conventions) {
+    std::string Joined;
+    for (const char C : Text) {
+        if (C == ' ' && Conventions == TConventions::Windows)
+            Joined += "\u00A0";
+        else
+            Joined += C;
+    }
+    return Joined;
+}
+
+}  // namespace
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments, TConventions Conventions) {
     TCommandLine Line;
     for (const std::string& A : Arguments) {
@@ -20,9 +37,10 @@ std::string VersionText() { return ROTATE3D_NAME " " ROTATE3D_VERSION; }
 std::string UsageText(TConventions Conventions) {
     // A terminal shows the lines as they are; a message box wraps a paragraph itself.
     const std::string Break = Conventions == TConventions::Windows ? " " : "\n";
-    std::string Text = "Usage: " ROTATE3D_NAME " [--help | --version]\n\n";
+    const char* Arguments = Conventions == TConventions::Windows ? "[/? | --help | --version]" : "[--help | --version]";
+    std::string Text = "Usage: " ROTATE3D_NAME " " + Unbroken(Arguments, Conventions) + "\n\n";
     Text += ROTATE3D_NAME " turns a rectangle in three dimensions and draws it in perspective." + Break;
-    Text += "Drag out a rectangle on the white drawing area with the left button, then" + Break;
+    Text += "Drag out a rectangle on the white drawing area with any mouse button, then" + Break;
     Text += "drag in the XY and XZ panels to turn it; the slider sets the eye distance.\n\n";
     Text += "It takes no options: every other argument is refused.\n";
     Text += Conventions == TConventions::Windows ? "  -h, --help, /?  show this help and exit\n"
@@ -41,8 +59,10 @@ std::string UsageText(TConventions Conventions) {
            "                    in the screen's own pixels\n";
 }
 
-std::string RefusalText(std::string_view Argument) {
-    return ROTATE3D_NAME ": unknown argument '" + std::string(Argument) + "'; see '" ROTATE3D_NAME " --help'";
+std::string RefusalText(std::string_view Argument, TConventions Conventions) {
+    const char* Help = Conventions == TConventions::Windows ? ROTATE3D_NAME " /?" : ROTATE3D_NAME " --help";
+    return ROTATE3D_NAME ": unknown argument '" + Unbroken(Argument, Conventions) + "'; see '" +
+           Unbroken(Help, Conventions) + "'";
 }
 
 std::string DisplayFailureText(std::string_view Reason) {
