@@ -36,6 +36,15 @@ std::optional<TMouseButton> ButtonOf(Qt::MouseButton Button) {
     }
 }
 
+Qt::MouseButton QtButton(TMouseButton Button) {
+    switch (Button) {
+        case TMouseButton::Left: return Qt::LeftButton;
+        case TMouseButton::Right: return Qt::RightButton;
+        case TMouseButton::Middle: return Qt::MiddleButton;
+    }
+    return Qt::NoButton;
+}
+
 TMouseButtons HeldOf(Qt::MouseButtons Buttons) {
     TMouseButtons Held = 0;
     if (Buttons & Qt::LeftButton) Held |= ButtonBit(TMouseButton::Left);
@@ -72,7 +81,7 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
         Widget->setAccessibleName(QString::fromUtf8(AccessibleText(C.Control).Name));
         Widget->setAccessibleDescription(QString::fromUtf8(AccessibleText(C.Control).Description));
         // Where it really is, in device pixels, after the rounding.
-        Router_.SetBounds(C.Control, Device(Widget->geometry(), Ratio_));
+        Driver_.Place(C.Control, Device(Widget->geometry(), Ratio_));
     }
 
     // QSlider has no thumb length and no selection range.
@@ -84,11 +93,10 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     TrackBar_->setTickInterval(Settings.Frequency);
     TrackBar_->setTickPosition(QSlider::TicksBothSides);
     TrackBar_->setFocusPolicy(Qt::StrongFocus);
-    // Only now, so setting the start position raised no change.
-    TrackBar_->ConnectChange([this] { Guarded([this] { Form_.TrackBar1Change(); }); });
+    TrackBar_->ConnectChange([this] { Driver_.SliderChanged(); });
     TrackBar_->setFocus();
 
-    Guarded([this] { Form_.FormCreate(); });
+    Driver_.Create();
 
     // The outer size binds; with no frame the client area is all of it,
     // grown where it would cut off the scaled controls.
@@ -108,16 +116,13 @@ QWidget* TMainWindow::Control(TControl Control) const {
     return nullptr;
 }
 
-// ---- Host services ------------------------------------------------------------
+// ---- Services -----------------------------------------------------------------
 
 void TMainWindow::SetCaption(const std::string& Caption) { setWindowTitle(QString::fromStdString(Caption)); }
 
 std::unique_ptr<TBitmap> TMainWindow::CreateBitmap(int32_t Width, int32_t Height) {
     return std::make_unique<TTrackedBitmap>(PaintBox_->NewBackBuffer(Width, Height), BackBuffer_);
 }
-
-// Everything TForm1 and the error report are told is in device pixels, on
-// the screen too: one pixel of the back buffer is one of the screen's.
 
 TRect TMainWindow::ClientRect(TControl Control) const {
     const TBounds B = Device(this->Control(Control)->rect(), Ratio_);
@@ -135,10 +140,10 @@ void TMainWindow::RepaintPaintBox() {
     } else if (!PaintBox_->SendsStraight(*BackBuffer_.Image)) {
         PaintBox_->RepaintPart(Changed);
     } else {
-        // PaintBox1Paint runs here as well; its BitBlt sends what changed.
+        // The core's paint runs here as well; its BitBlt sends what changed.
         Sending_ = Changed;
         const auto Sent = qScopeGuard([this] { Sending_.reset(); });
-        Form_.PaintBox1Paint();
+        Driver_.Paint();
     }
 }
 
@@ -155,44 +160,29 @@ void TMainWindow::BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) {
 
 int32_t TMainWindow::TrackBarPosition() const { return TrackBar_->value(); }
 
-void TMainWindow::ClipCursor(const TRect* Rect) { Edge_.ClipCursor(Rect); }
-
 // ---- Events from Qt -----------------------------------------------------------
 
 void TMainWindow::PaintPaintBox(QPainter& Painter) {
     Painter_ = &Painter;
-    Guarded([this] { Form_.PaintBox1Paint(); });
+    Driver_.Paint();
     Painter_ = nullptr;
 }
 
 bool TMainWindow::RouteMouse(const QMouseEvent& Event) {
-    const TPoint Global = DevicePoint(Event.globalPosition(), Ratio_);
-    const bool Move = Event.type() == QEvent::MouseMove;
-    const TPoint At = DevicePoint(mapFromGlobal(Event.globalPosition()), Ratio_);
-    // Presses and releases on the drawing area and the panels, and every event
-    // under their capture, are the handlers' alone. The slider's and the
-    // face's go on to Qt, and so do moves with no capture: Qt keeps the
-    // slider's hover from them.
-    const bool Taken = Router_.PressTarget(At) && (!Move || Router_.Capture());
-    if (Move && Reported_ && Reported_->Time == Event.timestamp() && Reported_->At == Global) return Taken;
-    Routing_ = TEventStamp{Event.timestamp(), Global};
-    Edge_.MouseEvent(Move, Global, [&] {
-        switch (Event.type()) {
-            case QEvent::MouseButtonPress:
-                if (const auto Button = ButtonOf(Event.button())) {
-                    const std::optional<TControl> Target = Router_.PressTarget(At);
-                    if (Target == TControl::Panel1 || Target == TControl::Panel2)
-                        Edge_.PanelPressed(*Target, Event.button());
-                    Router_.Press(*Button, At);
-                }
-                break;
-            case QEvent::MouseButtonRelease:
-                if (const auto Button = ButtonOf(Event.button())) Router_.Release(*Button, At);
-                break;
-            default: Router_.Move(HeldOf(Event.buttons()), At); break;
-        }
-    });
-    Routing_.reset();
+    const bool IsMove = Event.type() == QEvent::MouseMove;
+    const TMouseEvent Translated{ButtonOf(Event.button()).value_or(TMouseButton::Left), HeldOf(Event.buttons()),
+                                 DevicePoint(mapFromGlobal(Event.globalPosition()), Ratio_),
+                                 DevicePoint(Event.globalPosition(), Ratio_), Event.timestamp()};
+    const bool Taken = Driver_.TakesMouse(Translated.At, IsMove);
+    switch (Event.type()) {
+        case QEvent::MouseButtonPress:
+            if (ButtonOf(Event.button())) Driver_.Press(Translated);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (ButtonOf(Event.button())) Driver_.Release(Translated);
+            break;
+        default: Driver_.Move(Translated); break;
+    }
     return Taken;
 }
 
@@ -231,7 +221,7 @@ void TMainWindow::closeEvent(QCloseEvent* Event) {
     QWidget::closeEvent(Event);
 }
 
-void TMainWindow::DestroyForm() { Edge_.FormDestroy(); }
+void TMainWindow::DestroyForm() { Driver_.Destroy(); }
 
 // ---- The outer size -----------------------------------------------------------
 
@@ -283,25 +273,19 @@ void TMainWindow::resizeEvent(QResizeEvent* Event) {
     FitOuterSize();
 }
 
-// ---- The edge's steps -----------------------------------------------------------
+// ---- The pointer and the error box -------------------------------------------
 
-// The sequence is TFormEdge's; these are its steps on Qt.
-
-void TMainWindow::CancelCaptures() {
-    Guarded([this] { Router_.CancelCapture(); });
-    TrackBar_->CancelCapture();
-}
+void TMainWindow::EndToolkitCaptures() { TrackBar_->CancelCapture(); }
 
 // Back to the control's own rectangle in Qt's pixels.
-void TMainWindow::Confine(const TRect& Rect) { CursorClip_.Confine(LogicalClip(Rect, Ratio_)); }
+void TMainWindow::ConfinePointer(const TRect& Rect) { CursorClip_.Confine(LogicalClip(Rect, Ratio_)); }
 
-void TMainWindow::FreeCursor() { CursorClip_.Release(); }
+void TMainWindow::FreePointer() { CursorClip_.Release(); }
 
 void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text) {
     QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Title), QString::fromStdString(Text), QMessageBox::Ok,
                     this);
     KeepKeyboardWithBox(Box, *this);
-    Reported_ = Routing_;
     if (ButtonWatch_) ButtonWatch_->Begin();
     Box.exec();
     if (ButtonWatch_) ButtonWatch_->End();
@@ -312,15 +296,18 @@ void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text
 
 TPoint TMainWindow::FormOrigin() const { return DeviceCorner(mapToGlobal(QPointF(0, 0)), Ratio_); }
 
-std::optional<TPoint> TMainWindow::PointerPos() const { return DevicePoint(QCursor::pos(), Ratio_); }
+// On Wayland, where Qt heard the pointer last.
+std::optional<TPoint> TMainWindow::PointerPosition() const { return DevicePoint(QCursor::pos(), Ratio_); }
 
 // As of the events handled so far: the box has not yet taken any.
-bool TMainWindow::ButtonHeld(int Button) const { return (QGuiApplication::mouseButtons() & Button) != 0; }
+bool TMainWindow::ButtonHeld(TMouseButton Button) const {
+    return (QGuiApplication::mouseButtons() & QtButton(Button)) != 0;
+}
 
 // The X server knows what became of a button behind the box; elsewhere Qt's
 // own count of the events it was handed, blocked ones among them, is all there is.
-TButtonAfterBox TMainWindow::ButtonAfterBox(int Button) const {
-    return ButtonWatch_ ? ButtonWatch_->After(Button) : TButtonAfterBox{ButtonHeld(Button), std::nullopt};
+TButtonAfterBox TMainWindow::ButtonAfterBox(TMouseButton Button) const {
+    return ButtonWatch_ ? ButtonWatch_->After(QtButton(Button)) : TButtonAfterBox{ButtonHeld(Button), std::nullopt};
 }
 
 }  // namespace rotate3d

@@ -1,6 +1,5 @@
-// The main window on Qt Widgets: the four controls at fixed positions, the
-// host services TForm1 asks for, the routing of Qt's events into its
-// handlers and the edge's platform steps on Qt.
+// The main window on Qt Widgets: the four controls at fixed positions, Qt's
+// events translated for the form core, and the services the core asks for.
 #pragma once
 
 #include <array>
@@ -14,12 +13,10 @@
 
 #include "ButtonWatch.h"
 #include "CursorClip.h"
-#include "Form1.h"
-#include "FormEdge.h"
+#include "FormDriver.h"
 #include "FormFont.h"
-#include "FormHost.h"
+#include "FrontEnd.h"
 #include "LowerCase.h"
-#include "MouseRouter.h"
 #include "TrackBar.h"
 #include "TrackedBitmap.h"
 
@@ -41,27 +38,34 @@ struct TMainWindowOptions {
     QString FontFamily = DesignFontFamily();
 };
 
-class TMainWindow final : public QWidget, public TFormHost, private TFormEdgePlatform {
+class TMainWindow final : public QWidget, public TFrontEnd {
 public:
     explicit TMainWindow(TMainWindowOptions Options = {});
     ~TMainWindow() override;
 
-    TForm1& Form() { return Form_; }
+    TForm1& Form() { return Driver_.Form(); }
     const TFormLayout& FormLayout() const { return Layout_; }
     QWidget* Control(TControl Control) const;
     TTrackBar* TrackBar() const { return TrackBar_; }
     const TCursorClip& CursorClip() const { return CursorClip_; }
 
-    // TFormHost
+    // TFrontEnd
     std::string ExecutablePath() const override { return ExecutablePath_; }
     void SetCaption(const std::string& Caption) override;
     std::unique_ptr<TBitmap> CreateBitmap(int32_t Width, int32_t Height) override;
     TRect ClientRect(TControl Control) const override;
     TPoint ClientOrigin(TControl Control) const override;
+    TPoint FormOrigin() const override;
     void RepaintPaintBox() override;
     void BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) override;
     int32_t TrackBarPosition() const override;
-    void ClipCursor(const TRect* Rect) override;
+    void ConfinePointer(const TRect& Rect) override;
+    void FreePointer() override;
+    std::optional<TPoint> PointerPosition() const override;
+    bool ButtonHeld(TMouseButton Button) const override;
+    TButtonAfterBox ButtonAfterBox(TMouseButton Button) const override;
+    void EndToolkitCaptures() override;
+    void ShowErrorBox(const std::string& Title, const std::string& Text) override;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -71,20 +75,6 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    // Every call from Qt into TForm1 goes through here.
-    template <class F>
-    void Guarded(F&& Handler) {
-        Edge_.Guarded(Handler);
-    }
-    // TFormEdgePlatform
-    void CancelCaptures() override;
-    void Confine(const TRect& Rect) override;
-    void FreeCursor() override;
-    void ShowErrorBox(const std::string& Title, const std::string& Text) override;
-    TPoint FormOrigin() const override;
-    std::optional<TPoint> PointerPos() const override;
-    bool ButtonHeld(int Button) const override;
-    TButtonAfterBox ButtonAfterBox(int Button) const override;
     void PaintPaintBox(QPainter& Painter);
     // Whether the event was for the handlers, and so for no widget.
     bool RouteMouse(const QMouseEvent& Event);
@@ -95,25 +85,14 @@ private:
     void DestroyForm();
 
     std::string ExecutablePath_;
-    TBackBufferChanges BackBuffer_;  // before Form_, whose bitmap refers to it
+    TBackBufferChanges BackBuffer_;  // before Driver_, whose form's bitmap refers to it
     // Device pixels to one of Qt's: 1 on X11, where Qt is told not to scale;
     // a Wayland output's scale; QT_SCALE_FACTOR.
     qreal Ratio_;
     // In device pixels; the font's pixel size too.
     TFormLayout Layout_;
-    TForm1 Form_{*this};
-    TMouseRouter<TForm1> Router_{Form_};
+    TFormDriver Driver_{*this, LowerCase};
     TCursorClip CursorClip_{*this};
-    TFormEdge Edge_{Form_, *this, ExecutablePath_, LowerCase};
-    // A mouse event by its time stamp and place.
-    struct TEventStamp {
-        quint64 Time;
-        TPoint At;  // on the screen, in device pixels
-    };
-    // The event being routed, and the one whose handler raised the last error
-    // report: Qt may hand a failed move to the window again once the box has
-    // gone, and turning on it would only raise the same error again.
-    std::optional<TEventStamp> Routing_, Reported_;
     std::unique_ptr<TButtonWatch> ButtonWatch_ = MakeX11ButtonWatch(*this);
     bool OuterSizeFitted_ = false;
 

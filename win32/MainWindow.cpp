@@ -37,6 +37,36 @@ void ShowMessageBox(HWND Owner, const std::wstring& Title, const std::wstring& T
     MessageBoxW(Owner, Text.c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
 }
 
+// Mouse positions are signed: under a capture they run outside the window.
+TPoint PointOf(LPARAM L) { return {static_cast<int16_t>(LOWORD(L)), static_cast<int16_t>(HIWORD(L))}; }
+
+TMouseButtons HeldOf(WPARAM W) {
+    TMouseButtons Held = 0;
+    if (W & MK_LBUTTON) Held |= ButtonBit(TMouseButton::Left);
+    if (W & MK_RBUTTON) Held |= ButtonBit(TMouseButton::Right);
+    if (W & MK_MBUTTON) Held |= ButtonBit(TMouseButton::Middle);
+    return Held;
+}
+
+TMouseButton ButtonOf(UINT Message) {
+    switch (Message) {
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP: return TMouseButton::Right;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP: return TMouseButton::Middle;
+        default: return TMouseButton::Left;
+    }
+}
+
+int VirtualKeyOf(TMouseButton Button) {
+    switch (Button) {
+        case TMouseButton::Left: return VK_LBUTTON;
+        case TMouseButton::Right: return VK_RBUTTON;
+        case TMouseButton::Middle: return VK_MBUTTON;
+    }
+    return VK_LBUTTON;
+}
+
 }  // namespace
 
 TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
@@ -63,16 +93,12 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
     }
     KeepOnScreen(Handle_);
     SendMessageW(Handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
-    PaintBox_ = std::make_unique<TPaintBox>(Handle_, Font_.Layout(), Form_, Edge_);
+    Driver_.Place(Font_.Layout());
+    PaintBox_ = std::make_unique<TPaintBox>(Handle_, Font_.Layout(), Driver_);
 
-    const auto PanelHandler = [this](TControl Sender) {
-        return [this, Sender](TPanelMouse Event, int32_t X, int32_t Y, int Button) {
-            OnPanelMouse(Sender, Event, X, Y, Button);
-        };
-    };
     try {
         const auto MakePanel = [&](TControl Panel) {
-            return std::make_unique<TPanel>(Handle_, Bounds(Panel), Widen(PanelCaption(Panel)), PanelHandler(Panel));
+            return std::make_unique<TPanel>(Handle_, Bounds(Panel), Widen(PanelCaption(Panel)));
         };
         Panel1_ = MakePanel(TControl::Panel1);
         Panel2_ = MakePanel(TControl::Panel2);
@@ -87,13 +113,13 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
         // behind would reach this object after it is gone. FormCreate never
         // ran, so FormDestroy does not either, and no quit message may end
         // the box that reports the failure.
-        Edge_.Abandon();
+        Driver_.Abandon();
         Options_.QuitOnDestroy = false;
         DestroyWindow(Handle_);
         throw;
     }
 
-    Edge_.Guarded([this] { Form_.FormCreate(); });
+    Driver_.Create();
 }
 
 TMainWindow::~TMainWindow() {
@@ -120,7 +146,6 @@ void TMainWindow::CreateTrackBar(const RECT& B) {
     SendMessageW(TrackBar_, TBM_SETTHUMBLENGTH, Settings.ThumbLength, 0);
     SendMessageW(TrackBar_, TBM_SETSELSTART, FALSE, Settings.SelStart);
     SendMessageW(TrackBar_, TBM_SETSELEND, TRUE, Settings.SelEnd);
-    TrackBarConnected_ = true;
     SetFocus(TrackBar_);
 }
 
@@ -136,7 +161,7 @@ HWND TMainWindow::ControlHandle(TControl Control) const {
 
 RECT TMainWindow::Bounds(TControl Control) const { return ToRect(BoundsOf(Control, Font_.Layout())); }
 
-// ---- Host services ------------------------------------------------------------
+// ---- Services -----------------------------------------------------------------
 
 void TMainWindow::SetCaption(const std::string& Caption) { SetWindowTextW(Handle_, Widen(Caption).c_str()); }
 
@@ -176,8 +201,6 @@ int32_t TMainWindow::TrackBarPosition() const {
     return static_cast<int32_t>(SendMessageW(TrackBar_, TBM_GETPOS, 0, 0));
 }
 
-void TMainWindow::ClipCursor(const TRect* Rect) { Edge_.ClipCursor(Rect); }
-
 // ---- Messages -----------------------------------------------------------------
 
 LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
@@ -188,19 +211,13 @@ LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            if (PaintBox_) PaintBox_->Mouse(Message, W, L);
-            return 0;
+        case WM_MBUTTONUP: Mouse(Message, W, L); return 0;
         case WM_CAPTURECHANGED:
-            if (PaintBox_) PaintBox_->CaptureChanged(reinterpret_cast<HWND>(L));
+            if (reinterpret_cast<HWND>(L) != Handle_) Driver_.CaptureLost();
             return 0;
-        case WM_CANCELMODE:
-            if (PaintBox_) PaintBox_->CancelMode();
-            return DefWindowProcW(Handle_, Message, W, L);
+        case WM_CANCELMODE: Driver_.CancelCapture(); return DefWindowProcW(Handle_, Message, W, L);
         case WM_HSCROLL:
-            // Every notification counts as a change, one that leaves the position as well.
-            if (TrackBarConnected_ && reinterpret_cast<HWND>(L) == TrackBar_ && TrackBar_)
-                Edge_.Guarded([this] { Form_.TrackBar1Change(); });
+            if (TrackBar_ && reinterpret_cast<HWND>(L) == TrackBar_) Driver_.SliderChanged();
             return 0;
         case WM_SETFOCUS:
             // The track bar is the one control that takes the keyboard.
@@ -212,7 +229,7 @@ LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
             return 1;
         case WM_PAINT: Paint(); return 0;
         case WM_DESTROY:
-            DestroyForm();
+            Driver_.Destroy();
             if (Options_.QuitOnDestroy) PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY: {
@@ -226,19 +243,22 @@ LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
     }
 }
 
-void TMainWindow::OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y, int Button) {
-    POINT At{X, Y};
-    ClientToScreen(ControlHandle(Sender), &At);
-    Edge_.MouseEvent(Event == TPanelMouse::Move, {At.x, At.y}, [&] {
-        switch (Event) {
-            case TPanelMouse::Down:
-                Edge_.PanelPressed(Sender, Button);
-                Form_.Panel1MouseDown(Sender, X, Y);
-                break;
-            case TPanelMouse::Move: Form_.Panel1MouseMove(Sender, X, Y); break;
-            case TPanelMouse::Up: Form_.Panel1MouseUp(Sender, X, Y); break;
-        }
-    });
+// The form's own messages and the panels', which they hand on in the form's pixels.
+void TMainWindow::Mouse(UINT Message, WPARAM W, LPARAM L) {
+    const TPoint At = PointOf(L);
+    POINT OnScreen{At.X, At.Y};
+    ClientToScreen(Handle_, &OnScreen);
+    const TMouseEvent Event{
+        ButtonOf(Message), HeldOf(W), At, {OnScreen.x, OnScreen.y}, static_cast<uint64_t>(GetMessageTime())};
+    switch (Message) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN: Driver_.Press(Event); break;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP: Driver_.Release(Event); break;
+        default: Driver_.Move(Event); break;
+    }
 }
 
 void TMainWindow::Paint() {
@@ -248,16 +268,21 @@ void TMainWindow::Paint() {
     EndPaint(Handle_, &Paint);
 }
 
-void TMainWindow::DestroyForm() { Edge_.FormDestroy(); }
+// ---- The pointer and the error box -------------------------------------------
 
-// ---- The edge's steps -----------------------------------------------------------
+// The form holds the window system's capture exactly while the router does.
+void TMainWindow::HoldMouseCapture(bool Hold) {
+    const bool Holds = GetCapture() == Handle_;
+    if (Hold && !Holds)
+        SetCapture(Handle_);
+    else if (!Hold && Holds)
+        ReleaseCapture();
+}
 
-// A panel only lets go, the track bar ends its own drag; the form's own
-// capture ends through the router, which gives the drawing area its release.
-void TMainWindow::CancelCaptures() {
+// The track bar ends its own drag.
+void TMainWindow::EndToolkitCaptures() {
     const HWND Captured = GetCapture();
     if (Captured && Captured != Handle_) SendMessageW(Captured, WM_CANCELMODE, 0, 0);
-    if (PaintBox_) PaintBox_->CancelMode();
 }
 
 void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text) {
@@ -270,7 +295,7 @@ void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text
     SetFocus(Focus && (Focus == Handle_ || IsChild(Handle_, Focus)) ? Focus : TrackBar_);
 }
 
-void TMainWindow::Confine(const TRect& Rect) {
+void TMainWindow::ConfinePointer(const TRect& Rect) {
     const RECT Clip{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
     ::ClipCursor(&Clip);
 }
@@ -281,22 +306,22 @@ TPoint TMainWindow::FormOrigin() const {
     return {Origin.x, Origin.y};
 }
 
-std::optional<TPoint> TMainWindow::PointerPos() const {
+std::optional<TPoint> TMainWindow::PointerPosition() const {
     POINT At;
     if (!GetCursorPos(&At)) return std::nullopt;
     return TPoint{At.x, At.y};
 }
 
 // As of the messages retrieved so far: the box has not yet taken any.
-bool TMainWindow::ButtonHeld(int Button) const { return GetKeyState(Button) < 0; }
+bool TMainWindow::ButtonHeld(TMouseButton Button) const { return GetKeyState(VirtualKeyOf(Button)) < 0; }
 
 // The box's own loop takes the release (the form and the panels are disabled
 // under it) and tells nobody where; the button's state now is the
 // hardware's, whose left and right are the user's swapped where they are.
-TButtonAfterBox TMainWindow::ButtonAfterBox(int Button) const {
-    int Physical = Button;
-    if (GetSystemMetrics(SM_SWAPBUTTON) && (Button == VK_LBUTTON || Button == VK_RBUTTON))
-        Physical = Button == VK_LBUTTON ? VK_RBUTTON : VK_LBUTTON;
+TButtonAfterBox TMainWindow::ButtonAfterBox(TMouseButton Button) const {
+    int Physical = VirtualKeyOf(Button);
+    if (GetSystemMetrics(SM_SWAPBUTTON) && Button != TMouseButton::Middle)
+        Physical = Button == TMouseButton::Left ? VK_RBUTTON : VK_LBUTTON;
     return {(GetAsyncKeyState(Physical) & 0x8000) != 0, std::nullopt};
 }
 

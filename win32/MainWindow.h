@@ -1,7 +1,6 @@
 // The main window on the Win32 API: the form with its windowless drawing
-// area, the two panels and the track bar, the host services TForm1 asks for,
-// the form's messages handed on to the controls and the edge's platform
-// steps on Win32.
+// area, the two panels and the track bar, the form's messages translated for
+// the form core, and the services the core asks for.
 #pragma once
 
 #include <windows.h>
@@ -12,10 +11,9 @@
 #include <string>
 
 #include "FloatingPoint.h"
-#include "Form1.h"
-#include "FormEdge.h"
+#include "FormDriver.h"
 #include "FormFont.h"
-#include "FormHost.h"
+#include "FrontEnd.h"
 #include "PaintBox.h"
 #include "Panel.h"
 #include "WideText.h"
@@ -34,7 +32,7 @@ struct TMainWindowOptions {
     bool QuitOnDestroy = true;
 };
 
-class TMainWindow final : public TFormHost, private TFormEdgePlatform {
+class TMainWindow final : public TFrontEnd {
 public:
     // Creates the window hidden, with its controls, and runs FormCreate.
     explicit TMainWindow(HINSTANCE Instance, TMainWindowOptions Options = {});
@@ -47,54 +45,47 @@ public:
     HWND ControlHandle(TControl Control) const;
     // Where the control sits in the form's client area.
     RECT Bounds(TControl Control) const;
-    TForm1& Form() { return Form_; }
+    TForm1& Form() { return Driver_.Form(); }
     const TFormFont& Font() const { return Font_; }
 
-    // TFormHost
+    // TFrontEnd
     std::string ExecutablePath() const override { return ExecutablePath_; }
     void SetCaption(const std::string& Caption) override;
     std::unique_ptr<TBitmap> CreateBitmap(int32_t Width, int32_t Height) override;
     TRect ClientRect(TControl Control) const override;
     TPoint ClientOrigin(TControl Control) const override;
+    TPoint FormOrigin() const override;
     void RepaintPaintBox() override;
     void BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) override;
     int32_t TrackBarPosition() const override;
-    void ClipCursor(const TRect* Rect) override;
+    void ConfinePointer(const TRect& Rect) override;
+    void FreePointer() override { ::ClipCursor(nullptr); }
+    std::optional<TPoint> PointerPosition() const override;
+    bool ButtonHeld(TMouseButton Button) const override;
+    TButtonAfterBox ButtonAfterBox(TMouseButton Button) const override;
+    void HoldMouseCapture(bool Hold) override;
+    void EndToolkitCaptures() override;
+    void ShowErrorBox(const std::string& Title, const std::string& Text) override;
+    // The geometry's precision, whatever a DLL in the process did to it.
+    void PrepareHandler() override { SetUpFloatingPoint(); }
 
 private:
     template <class T>
     friend LRESULT CALLBACK ObjectWindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
     LRESULT Handle(UINT Message, WPARAM W, LPARAM L);
     void CreateTrackBar(const RECT& Bounds);
-    void OnPanelMouse(TControl Sender, TPanelMouse Event, int32_t X, int32_t Y, int Button);
+    void Mouse(UINT Message, WPARAM W, LPARAM L);
     void Paint();
-    void DestroyForm();
-
-    // The edge's steps on Win32. Every call into TForm1 goes through the
-    // edge; nothing unwinds into user32.
-    void CancelCaptures() override;
-    void Confine(const TRect& Rect) override;
-    void FreeCursor() override { ::ClipCursor(nullptr); }
-    void ShowErrorBox(const std::string& Title, const std::string& Text) override;
-    TPoint FormOrigin() const override;
-    std::optional<TPoint> PointerPos() const override;
-    bool ButtonHeld(int Button) const override;
-    TButtonAfterBox ButtonAfterBox(int Button) const override;
-    // The geometry's precision, whatever a DLL in the process did to it.
-    void PrepareHandler() override { SetUpFloatingPoint(); }
 
     std::string ExecutablePath_;
     TMainWindowOptions Options_;
     TFormFont Font_;
-    TForm1 Form_{*this};
-    TFormEdge Edge_{Form_, *this, ExecutablePath_, LowerCase};
+    TFormDriver Driver_{*this, LowerCase};
     HWND Handle_ = nullptr;
     std::unique_ptr<TPaintBox> PaintBox_;
     std::unique_ptr<TPanel> Panel1_;
     std::unique_ptr<TPanel> Panel2_;
     HWND TrackBar_ = nullptr;
-    // WM_HSCROLL reaches TrackBar1Change only once range and position are set.
-    bool TrackBarConnected_ = false;
 };
 
 }  // namespace rotate3d

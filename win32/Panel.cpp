@@ -10,14 +10,19 @@ namespace {
 
 constexpr const wchar_t* ClassName = L"TPanel";
 
-// Mouse positions are signed: under a capture they run outside the panel.
-int32_t XOf(LPARAM L) { return static_cast<int16_t>(LOWORD(L)); }
-int32_t YOf(LPARAM L) { return static_cast<int16_t>(HIWORD(L)); }
+// Mouse positions are signed 16-bit values.
+LPARAM InParent(HWND Window, LPARAM L) {
+    POINT At{static_cast<int16_t>(LOWORD(L)), static_cast<int16_t>(HIWORD(L))};
+    MapWindowPoints(Window, GetParent(Window), &At, 1);
+    return MAKELPARAM(static_cast<WORD>(At.x), static_cast<WORD>(At.y));
+}
+
+// WM_MOUSEMOVE to WM_MBUTTONDBLCLK: the client area's moves and buttons, not the wheel.
+bool IsClientMouse(UINT Message) { return Message >= WM_MOUSEMOVE && Message <= WM_MBUTTONDBLCLK; }
 
 }  // namespace
 
-TPanel::TPanel(HWND Parent, const RECT& Bounds, std::wstring Caption, TPanelMouseHandler OnMouse)
-    : Caption_(std::move(Caption)), OnMouse_(std::move(OnMouse)) {
+TPanel::TPanel(HWND Parent, const RECT& Bounds, std::wstring Caption) : Caption_(std::move(Caption)) {
     const HINSTANCE Instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE));
     // No background brush: WM_PAINT covers every pixel.
     RegisterObjectClass<TPanel>(Instance, ClassName, nullptr);
@@ -35,24 +40,8 @@ TPanel::~TPanel() {
 }
 
 LRESULT TPanel::Handle(UINT Message, WPARAM W, LPARAM L) {
+    if (IsClientMouse(Message)) return SendMessageW(GetParent(Handle_), Message, W, InParent(Handle_, L));
     switch (Message) {
-        case WM_LBUTTONDOWN:
-            SetCapture(Handle_);
-            OnMouse_(TPanelMouse::Down, XOf(L), YOf(L), VK_LBUTTON);
-            return 0;
-        case WM_RBUTTONDOWN: OnMouse_(TPanelMouse::Down, XOf(L), YOf(L), VK_RBUTTON); return 0;
-        case WM_MBUTTONDOWN: OnMouse_(TPanelMouse::Down, XOf(L), YOf(L), VK_MBUTTON); return 0;
-        case WM_MOUSEMOVE: OnMouse_(TPanelMouse::Move, XOf(L), YOf(L), 0); return 0;
-        case WM_LBUTTONUP:
-            // Let go before the handler runs, so an error in it leaves no capture.
-            if (GetCapture() == Handle_) ReleaseCapture();
-            [[fallthrough]];
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP: OnMouse_(TPanelMouse::Up, XOf(L), YOf(L), 0); return 0;
-        case WM_CANCELMODE:
-            // The error report: the panel only loses the capture, no release.
-            if (GetCapture() == Handle_) ReleaseCapture();
-            return 0;
         case WM_SETFONT:
             Font_ = reinterpret_cast<HFONT>(W);
             if (LOWORD(L)) InvalidateRect(Handle_, nullptr, TRUE);

@@ -2,6 +2,7 @@
 // tests and benchmarks: the controls where a layout puts them, the client area
 // at an origin on the screen, and a note of what the window asked for. It
 // makes no back buffer; TQtFakeHost (QtFakeHost.h) keeps one on a QImage.
+// TFakeFrontEnd (FakeFrontEnd.h) is the same for the form core.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "Form1.h"
+#include "FormHost.h"
 #include "Layout.h"
 
 namespace rotate3d {
@@ -20,24 +22,22 @@ struct TBlit {
     const TBitmap* Source;
 };
 
-class TFakeHost : public TFormHost {
+// The window system's side that the form's host and the form core's front
+// end share.
+template <class TInterface>
+class TFakeWindow : public TInterface {
 public:
-    explicit TFakeHost(const TLayout& Controls = DesignLayout, TPoint At = {1000, 500})
+    explicit TFakeWindow(const TLayout& Controls = DesignLayout, TPoint At = {1000, 500})
         : Layout(Controls), Origin(At) {}
 
     TLayout Layout;
     TPoint Origin;  // the client area's, on the screen; the window may move
     std::string Path = "/usr/local/bin/rotate3d";
     std::string Caption;
-    int32_t Position = -500;        // the slider's
-    std::optional<TRect> Clip;      // the confinement in force, on the screen
-    std::optional<TRect> LastClip;  // the last one the window asked for
+    int32_t Position = -500;  // the slider's
     int Repaints = 0;
     int Blits = 0;
     std::optional<TBlit> LastBlit;
-    // When set, a repaint paints this window at once, as a front end does;
-    // otherwise it is only counted.
-    TForm1* PaintsAtOnce = nullptr;
 
     TBounds Bounds(TControl C) const { return BoundsOf(C, Layout); }
 
@@ -52,15 +52,27 @@ public:
         const TBounds B = Bounds(C);
         return {Origin.X + B.Left, Origin.Y + B.Top};
     }
-    void RepaintPaintBox() override {
-        ++Repaints;
-        if (PaintsAtOnce) PaintsAtOnce->PaintBox1Paint();
-    }
     void BitBlt(int32_t W, int32_t H, const TBitmap& Source) override {
         ++Blits;
         LastBlit = TBlit{W, H, &Source};
     }
     int32_t TrackBarPosition() const override { return Position; }
+};
+
+class TFakeHost : public TFakeWindow<TFormHost> {
+public:
+    using TFakeWindow::TFakeWindow;
+
+    std::optional<TRect> Clip;      // the confinement in force, on the screen
+    std::optional<TRect> LastClip;  // the last one the window asked for
+    // When set, a repaint paints this window at once, as a front end does;
+    // otherwise it is only counted.
+    TForm1* PaintsAtOnce = nullptr;
+
+    void RepaintPaintBox() override {
+        ++Repaints;
+        if (PaintsAtOnce) PaintsAtOnce->PaintBox1Paint();
+    }
     void ClipCursor(const TRect* R) override {
         Clip = R ? std::optional<TRect>(*R) : std::nullopt;
         if (R) LastClip = *R;

@@ -278,6 +278,13 @@ TEST_F(FormWindowTest, LeftPressOnTheDrawingAreaCapturesItsMovesAndRelease) {
     EXPECT_EQ(Form.Rect(), (TRect{50, 50, -20, 400}));
 }
 
+// Windows packs a message's point in two signed 16-bit halves; under the
+// capture both run negative above and left of the form.
+TEST_F(FormWindowTest, ADragReleasedAboveAndLeftOfTheFormKeepsItsNegativeCorner) {
+    Select(50, 50, -20, -30);
+    EXPECT_EQ(Form.Rect(), (TRect{50, 50, -20, -30}));
+}
+
 // The form holds the window system's capture while the router does. When
 // the system cancels modes, the drag on the drawing area ends with its
 // release at (-1, -1); when another window takes the capture, no release
@@ -347,7 +354,7 @@ TEST_F(FormWindowTest, PanelPressConfinesTheCursorAndALeftOneCapturesTheMouse) {
     EXPECT_EQ(ClipNow(), WholeScreen());
 
     ToPanel(TControl::Panel1, WM_LBUTTONDOWN, 10, 10);
-    EXPECT_EQ(GetCapture(), Panel1);
+    EXPECT_EQ(GetCapture(), Window.Handle()) << "one capture, the form's, serves every control";
     EXPECT_EQ(ClipNow(), ClientScreenRect(Panel1));
     ToPanel(TControl::Panel1, WM_MOUSEMOVE, -5, 200);
     EXPECT_LT(Count(clWhite), Area());
@@ -396,6 +403,13 @@ TEST_F(FormWindowTest, ErrorDuringAPanelDragFreesThePointerOnlyWhileTheBoxIsUp) 
     EXPECT_EQ(ClipNow(), ClientScreenRect(Panel1));
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_TRUE(Form.Rotating());
+    // The move that confining again causes, where it left the pointer, is not
+    // the user's: it turns nothing and raises no second box.
+    POINT Pointer;
+    GetCursorPos(&Pointer);
+    ScreenToClient(Window.Handle(), &Pointer);
+    ToForm(WM_MOUSEMOVE, Pointer.x, Pointer.y);
+    EXPECT_EQ(Reports.size(), 1u);
     ToPanel(TControl::Panel1, WM_LBUTTONUP, 10, 10);
     EXPECT_EQ(ClipNow(), WholeScreen());
     EXPECT_FALSE(Form.Rotating());

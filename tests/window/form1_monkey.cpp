@@ -1,10 +1,9 @@
 // Random-event runs of the window logic: seeded streams of presses, moves
-// and releases of any button anywhere, and slider changes, routed by the
-// front end's own router, with errors handled by the front end's own error
-// report, and the window's invariants checked after every event. The back
-// buffer is the real Qt one on a QImage; the host stands in for the window
-// system and keeps the confinement as the X server would, pulling the
-// pointer into it.
+// and releases of any button anywhere, and slider changes, handed to the form
+// core as a front end hands them, and the window's invariants checked after
+// every event. The back buffer is the real Qt one on a QImage; the front end
+// stands in for the window system and keeps the confinement as the X server
+// would, pulling the pointer into it.
 //
 //   form1_monkey [--events=N] [--seed=S] [--run=L] [--trace]
 //
@@ -27,9 +26,9 @@
 
 #include "ControlName.h"
 #include "ErrorMessages.h"
-#include "FormEdge.h"
-#include "MouseRouter.h"
-#include "QtFakeHost.h"
+#include "FakeFrontEnd.h"
+#include "FormDriver.h"
+#include "TrackedBitmap.h"
 
 using namespace rotate3d;
 
@@ -44,91 +43,107 @@ struct TViolation {
     std::string What;
 };
 
-[[noreturn]] void Violated(std::string What) { throw TViolation{std::move(What)}; }
+// The first violation of a run: one found inside a handler also reaches the
+// error report as an unexpected error, and that must not hide it.
+std::optional<std::string>& FirstViolation() {
+    static std::optional<std::string> First;
+    return First;
+}
+
+[[noreturn]] void Violated(std::string What) {
+    if (!FirstViolation()) FirstViolation() = What;
+    throw TViolation{std::move(What)};
+}
 
 std::string Str(const TRect& R) {
     return "(" + std::to_string(R.Left) + "," + std::to_string(R.Top) + "," + std::to_string(R.Right) + "," +
            std::to_string(R.Bottom) + ")";
 }
 
-// The window system around one window, with the error box: the fake host,
-// whose repaint paints at once, with checks of what the window hands it, and
-// the confinement asked for through the error report, as the front ends do.
-class TMonkeyHost final : public TQtFakeHost, public TFormEdgePlatform {
+// The window system around one window, with the error box: the fake front
+// end, whose repaint paints at once, with checks of what the core hands it.
+class TMonkeyHost final : public TFakeFrontEnd {
 public:
-    TMonkeyHost(const TLayout& Controls, TPoint At) : TQtFakeHost(Controls, At) {}
+    TMonkeyHost(const TLayout& Controls, TPoint At) : TFakeFrontEnd(Controls, At) {}
 
-    TForm1* Form = nullptr;
+    TFormDriver* Driver = nullptr;
     // The user's doings while the box is up, which the window does not see.
     std::function<void()> WhileBoxIsUp;
-    // The edge's ClipCursor, which keeps the confinement to restore.
-    std::function<void(const TRect*)> ClipThrough;
-    // The form's capture cancelled through the router.
-    std::function<void()> CancelRouter;
     // The buttons held as the window has seen them, and once the box has gone.
-    std::function<bool(int)> HeldNow;
-    std::function<TButtonAfterBox(int)> AfterBox;
+    std::function<bool(TMouseButton)> HeldNow;
+    std::function<TButtonAfterBox(TMouseButton)> AfterBox;
+    std::map<std::string, uint64_t> Errors;
     int Boxes = 0;
     int Restored = 0;
 
+    // Where the buffer changed: nothing here shows it, so it only grows.
+    TBackBufferChanges Changes;
+
+    // A new event: nothing asked of the window yet.
+    void BeginEvent() {
+        Prepares_ = 0;
+        BoxesAtEvent_ = Boxes;
+        BoxGone_ = false;
+    }
+
+    std::unique_ptr<TBitmap> CreateBitmap(int32_t W, int32_t H) override {
+        return std::make_unique<TTrackedBitmap>(QImage(W, H, QImage::Format_RGB32), Changes);
+    }
     void BitBlt(int32_t W, int32_t H, const TBitmap& Source) override {
-        TQtFakeHost::BitBlt(W, H, Source);
+        TFakeFrontEnd::BitBlt(W, H, Source);
         const TBounds B = Bounds(TControl::PaintBox1);
-        if (&Source != Form->Bitmap()) Violated("the paint copied another bitmap than the back buffer");
+        if (&Source != Driver->Form().Bitmap()) Violated("the paint copied another bitmap than the back buffer");
         if (W != B.Width || H != B.Height)
             Violated("the paint copied " + std::to_string(W) + "x" + std::to_string(H) + ", not the drawing area");
     }
-    void ClipCursor(const TRect* R) override {
-        if (R) LastClip = *R;
-        Asking_ = true;
-        ClipThrough(R);
-        Asking_ = false;
+    void RepaintPaintBox() override {
+        ++Repaints;
+        Painting_ = true;
+        Driver->Paint();
+        Painting_ = false;
     }
-
-    // The edge's steps.
-    void CancelCaptures() override { CancelRouter(); }
-    void Confine(const TRect& R) override {
-        if (!Asking_) {
-            if (!LastClip) Violated("a drag to confine again, but no confinement was ever asked for");
-            if (R != *LastClip) Violated("confined again to " + Str(R) + ", not to the last asked " + Str(*LastClip));
+    // An event runs one handler (and the paints it asks for); a second one
+    // before any box is the report ending the captures, right where the
+    // first failed: every error stops a handler before its repaint.
+    void PrepareHandler() override {
+        if (Painting_) return;
+        if (++Prepares_ == 1) RepaintsAtHandler_ = Repaints;
+        if (Prepares_ == 2 && Boxes == BoxesAtEvent_ && Repaints != RepaintsAtHandler_)
+            Violated("a handler repainted and then failed");
+    }
+    void ConfinePointer(const TRect& R) override {
+        if (BoxGone_) {
+            if (!LastAsked) Violated("a drag to confine again, but no confinement was ever asked for");
+            if (R != *LastAsked) Violated("confined again to " + Str(R) + ", not to the last asked " + Str(*LastAsked));
             ++Restored;
+        } else {
+            LastAsked = R;
         }
         Clip = R;
     }
-    void FreeCursor() override { Clip.reset(); }
     void ShowErrorBox(const std::string&, const std::string& Text) override {
         ++Boxes;
         const std::string_view Shown(Text);
         if (!Shown.ends_with('.') || !IsErrorMessage(Shown.substr(0, Shown.size() - 1)))
             Violated("the error box says \"" + Text + "\"");
         if (Clip) Violated("the pointer is confined to " + Str(*Clip) + " while the error box is up");
+        ++Errors[std::string(Shown.substr(0, Shown.size() - 1))];
         if (WhileBoxIsUp) WhileBoxIsUp();
+        BoxGone_ = true;
     }
-    TPoint FormOrigin() const override { return Origin; }
     // Confining moves no pointer here: the run pulls it in after the box.
-    std::optional<TPoint> PointerPos() const override { return std::nullopt; }
-    bool ButtonHeld(int Button) const override { return HeldNow(Button); }
-    TButtonAfterBox ButtonAfterBox(int Button) const override { return AfterBox(Button); }
+    std::optional<TPoint> PointerPosition() const override { return std::nullopt; }
+    bool ButtonHeld(TMouseButton Button) const override { return HeldNow(Button); }
+    TButtonAfterBox ButtonAfterBox(TMouseButton Button) const override { return AfterBox(Button); }
+
+    std::optional<TRect> LastAsked;  // the last confinement a handler asked for
 
 private:
-    bool Asking_ = false;  // inside ClipCursor
-};
-
-// Passes the router's calls on to the form, noting the panel of the last
-// press, which a drag's confinement must match.
-struct TRoutedForm {
-    TForm1& Form;
-    std::optional<TControl> PressedPanel;
-
-    void PaintBox1MouseDown(int32_t X, int32_t Y) { Form.PaintBox1MouseDown(X, Y); }
-    void PaintBox1MouseMove(int32_t X, int32_t Y) { Form.PaintBox1MouseMove(X, Y); }
-    void PaintBox1MouseUp(int32_t X, int32_t Y) { Form.PaintBox1MouseUp(X, Y); }
-    void Panel1MouseDown(TControl S, int32_t X, int32_t Y) {
-        Form.Panel1MouseDown(S, X, Y);
-        PressedPanel = S;
-    }
-    void Panel1MouseMove(TControl S, int32_t X, int32_t Y) { Form.Panel1MouseMove(S, X, Y); }
-    void Panel1MouseUp(TControl S, int32_t X, int32_t Y) { Form.Panel1MouseUp(S, X, Y); }
+    bool Painting_ = false;
+    int Prepares_ = 0;
+    int RepaintsAtHandler_ = 0;
+    int BoxesAtEvent_ = 0;
+    bool BoxGone_ = false;  // a box came and went during this event
 };
 
 enum class TKind : uint8_t { Move, Press, Release, Slider };
@@ -176,27 +191,24 @@ class TRun {
 public:
     TRun(uint64_t Seed, bool Trace, TStats& Stats)
         : Rng_(Seed), Trace_(Trace), Stats_(Stats), Layout_(PickLayout()), Host_(Layout_, PickOrigin()) {
-        for (const TControlBounds& C : Layout_) Router_.SetBounds(C.Control, C.Bounds);
-        Host_.Form = &Form_;
-        Host_.PaintsAtOnce = &Form_;
+        Driver_.Place(Layout_);
+        Host_.Driver = &Driver_;
         Host_.WhileBoxIsUp = [this] { WhileBoxIsUp(); };
-        Host_.ClipThrough = [this](const TRect* R) { Report_.ClipCursor(R); };
-        Host_.CancelRouter = [this] { Report_.Guarded([this] { Router_.CancelCapture(); }); };
         // A release the box kept from the window ends the drag where the
         // pointer was let go; the hand may have roamed since.
-        Host_.HeldNow = [this](int Button) { return (Held_ & Button) != 0; };
-        Host_.AfterBox = [this](int Button) {
-            const bool Held = Held_ & Button;
+        Host_.HeldNow = [this](TMouseButton Button) { return (Held_ & ButtonBit(Button)) != 0; };
+        Host_.AfterBox = [this](TMouseButton Button) {
+            const bool Held = Held_ & ButtonBit(Button);
             return TButtonAfterBox{Held, Held ? std::nullopt : std::optional<TPoint>(Screen(At_))};
         };
         // The client area reaches past the slider by the design's margins.
         const TBounds Slider = BoundsOf(TControl::TrackBar1, Layout_);
         ClientSize_ = {Slider.Left + Slider.Width + 19, Slider.Top + Slider.Height + 8};
-        Form_.FormCreate();
+        Deliver([this] { Driver_.Create(); });
         Buffer_ = Form_.Bitmap();
         Check();
     }
-    ~TRun() { Form_.FormDestroy(); }
+    ~TRun() { Driver_.Destroy(); }
 
     // Throws TViolation.
     void Step(uint64_t Index) {
@@ -225,6 +237,7 @@ public:
     void Finish() {
         Stats_.Boxes += Host_.Boxes;
         Stats_.Restored += Host_.Restored;
+        for (const auto& [Message, Count] : Host_.Errors) Stats_.Errors[Message] += Count;
     }
 
 private:
@@ -339,7 +352,7 @@ private:
         At_ = Confined(P);
         const bool Seen = Delivered();
         Record(TKind::Move, TMouseButton::Left, Seen);
-        if (Seen) Guarded([&] { Router_.Move(Held_, At_); });
+        if (Seen) Deliver([&] { Driver_.Move(Event(TMouseButton::Left)); });
     }
 
     void Press(TMouseButton B) {
@@ -348,9 +361,7 @@ private:
         const bool Seen = Delivered();
         Record(TKind::Press, B, Seen);
         if (!Seen) return;
-        const std::optional<TControl> Target = Router_.PressTarget(At_);
-        if (Target == TControl::Panel1 || Target == TControl::Panel2) Report_.PanelPressed(*Target, ButtonBit(B));
-        Guarded([&] { Router_.Press(B, At_); });
+        Deliver([&] { Driver_.Press(Event(B)); });
     }
 
     void Release(TMouseButton B) {
@@ -360,7 +371,7 @@ private:
         Record(TKind::Release, B, Seen);
         if (!Seen) return;
         const bool WasRotating = Form_.Rotating();
-        Guarded([&] { Router_.Release(B, At_); });
+        Deliver([&] { Driver_.Release(Event(B)); });
         Stats_.PanelDrags += WasRotating && !Form_.Rotating();
     }
 
@@ -379,7 +390,7 @@ private:
         else
             Host_.Position = Between(-1000, 1000);
         Record(TKind::Slider, TMouseButton::Left, true);
-        Guarded([&] { Form_.TrackBar1Change(); });
+        Deliver([&] { Driver_.SliderChanged(); });
     }
 
     // What the user does while the box is up goes to the box: the pointer
@@ -395,30 +406,19 @@ private:
         if (Trace_) std::fprintf(stderr, "      error box: pointer at (%d, %d), held %u\n", At_.X, At_.Y, Held_);
     }
 
-    // The front end's call into a handler: an error goes to the error report.
+    // The event as a front end translates it: in the form's pixels and on the screen.
+    TMouseEvent Event(TMouseButton Button) const { return {Button, Held_, At_, Screen(At_), 0}; }
+
+    // Hands the core one event. After a box its grab is gone, and a restored
+    // confinement pulls the pointer back into the panel.
     template <class F>
-    void Guarded(F&& Handler) {
-        const int Repaints = Host_.Repaints;
-        try {
-            Handler();
-        } catch (const TViolation&) {
-            throw;
-        } catch (const std::exception& Error) {
-            if (!IsErrorMessage(Error.what()))
-                Violated(std::string("a handler let out \"") + Error.what() + "\", none of the program's errors");
-            // Every error stops a handler before its repaint.
-            if (Host_.Repaints != Repaints)
-                Violated(std::string("a handler repainted and then failed: ") + Error.what());
-            ++Stats_.Errors[Error.what()];
-            if (Trace_) std::fprintf(stderr, "      error: %s\n", Error.what());
-            Report_.Report(Error.what());
-            // After OK: the box's grab is gone, and a restored confinement
-            // pulls the pointer back into the panel.
-            Grab_ = Held_ ? TGrab::Ours : TGrab::None;
-            At_ = Confined(At_);
-        } catch (...) {
-            Violated("a handler let out something that is not a std::exception");
-        }
+    void Deliver(F&& Call) {
+        Host_.BeginEvent();
+        const int Boxes = Host_.Boxes;
+        Call();
+        if (Host_.Boxes == Boxes) return;
+        Grab_ = Held_ ? TGrab::Ours : TGrab::None;
+        At_ = Confined(At_);
     }
 
     // ---- The invariants ----
@@ -439,11 +439,11 @@ private:
             Violated(Form_.Rotating() ? "a panel drag goes on with the pointer free"
                                       : "the pointer is confined to " + Str(*Host_.Clip) + " with no panel drag");
         if (Host_.Clip) {
-            if (!Routed_.PressedPanel) Violated("the pointer is confined with no panel ever pressed");
-            const TRect Panel = Form_.ClientScreenRect(*Routed_.PressedPanel);
+            const TControl Pressed = Driver_.Edge().DragPanel();
+            const TRect Panel = Form_.ClientScreenRect(Pressed);
             if (*Host_.Clip != Panel)
-                Violated("the pointer is confined to " + Str(*Host_.Clip) + ", not to " +
-                         ControlName(*Routed_.PressedPanel) + "'s " + Str(Panel));
+                Violated("the pointer is confined to " + Str(*Host_.Clip) + ", not to " + ControlName(Pressed) + "'s " +
+                         Str(Panel));
         }
         if (Form_.Rect() != LastRect_) {
             LastRect_ = Form_.Rect();
@@ -465,10 +465,8 @@ private:
     TStats& Stats_;
     TLayout Layout_;
     TMonkeyHost Host_;
-    TForm1 Form_{Host_};
-    TRoutedForm Routed_{Form_, std::nullopt};
-    TMouseRouter<TRoutedForm> Router_{Routed_};
-    TFormEdge Report_{Form_, Host_, Host_.Path, [](std::string_view Text) { return std::string(Text); }};
+    TFormDriver Driver_{Host_, [](std::string_view Text) { return std::string(Text); }};
+    TForm1& Form_ = Driver_.Form();
     const TBitmap* Buffer_ = nullptr;
     TPoint ClientSize_{};
     TRect LastRect_{0, 0, 1, 1};
@@ -517,12 +515,14 @@ int main(int Argc, char** Argv) {
         const uint64_t Length = std::min(RunLength, Events - Done);
         if (Trace) std::fprintf(stderr, "run with seed %" PRIu64 "\n", RunSeed);
         uint64_t Index = 0;
+        FirstViolation().reset();
         std::optional<TRun> Run;
         try {
             Run.emplace(RunSeed, Trace, Stats);
             for (; Index < Length; ++Index) Run->Step(Index);
             Run->Finish();
-        } catch (const TViolation& V) {
+        } catch (const TViolation& Thrown) {
+            const TViolation V{FirstViolation().value_or(Thrown.What)};
             std::fprintf(stderr,
                          "form1_monkey: FAILED at event %" PRIu64 " of the run with seed %" PRIu64
                          ": %s\n"

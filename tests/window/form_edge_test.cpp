@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "FakeHost.h"
-#include "FormEdge.h"
+#include "FakeFrontEnd.h"
 
 using namespace rotate3d;
 
@@ -27,42 +26,39 @@ std::string Str(const TRect& R) {
 std::string Marked(std::string_view Text) { return "<" + std::string(Text) + ">"; }
 
 // A form at (100, 200) on the screen, its controls where the design layout
-// puts them (Panel1 at 304, 8, 120 pixels square); the window system's side
-// logs every step.
-class TEdgeHost final : public TFakeHost, public TFormEdgePlatform {
+// puts them (Panel1 at 304, 8, 120 pixels square), driven through the form
+// core; the front end's side logs every step.
+class TEdgeHost final : public TFakeFrontEnd {
 public:
-    TEdgeHost() : TFakeHost(DesignLayout, {100, 200}) {}
+    TEdgeHost() : TFakeFrontEnd(DesignLayout, {100, 200}) { Held = ButtonBit(TMouseButton::Left); }
 
-    TForm1 Form{*this};
-    TFormEdge Edge{Form, *this, Path, Marked};
-    std::optional<TPoint> Pointer;
-    bool HeldAsTheHandlerFailed = true;
-    TButtonAfterBox After;  // the drag's button once the box has gone
+    TFormDriver Driver{*this, Marked};
+    TForm1& Form = Driver.Form();
+    TFormEdge& Edge = Driver.Edge();
     std::vector<std::string> Log;
     std::vector<std::string> Titles;
     // What ending the captures runs, and what runs while the next box is up.
     std::function<void()> OnCancel, WhileBoxIsUp;
 
-    void ClipCursor(const TRect* Rect) override { Edge.ClipCursor(Rect); }
+    // A left press at (X, Y) in Panel, which starts a drag there.
+    void PressIn(TControl Panel, int32_t X, int32_t Y) { Driver.Press(At(Panel, {X, Y})); }
 
-    void CancelCaptures() override {
+    void EndToolkitCaptures() override {
         if (OnCancel) OnCancel();
     }
-    void Confine(const TRect& Rect) override { Log.push_back("confine " + Str(Rect)); }
-    void FreeCursor() override { Log.emplace_back("free"); }
+    void ConfinePointer(const TRect& Rect) override { Log.push_back("confine " + Str(Rect)); }
+    void FreePointer() override { Log.emplace_back("free"); }
     void ShowErrorBox(const std::string& Title, const std::string& Text) override {
         Titles.push_back(Title);
         Log.push_back("box " + Text);
         if (const std::function<void()> Run = std::exchange(WhileBoxIsUp, nullptr)) Run();
     }
-    TPoint FormOrigin() const override { return Origin; }
-    std::optional<TPoint> PointerPos() const override { return Pointer; }
-    bool ButtonHeld(int Button) const override {
-        EXPECT_EQ(Button, 3) << "asked after another button than the drag's";
-        return HeldAsTheHandlerFailed;
+    bool ButtonHeld(TMouseButton Button) const override {
+        EXPECT_EQ(Button, TMouseButton::Left) << "asked after another button than the drag's";
+        return TFakeFrontEnd::ButtonHeld(Button);
     }
-    TButtonAfterBox ButtonAfterBox(int Button) const override {
-        EXPECT_EQ(Button, 3) << "asked after another button than the drag's";
+    TButtonAfterBox ButtonAfterBox(TMouseButton Button) const override {
+        EXPECT_EQ(Button, TMouseButton::Left) << "asked after another button than the drag's";
         return After;
     }
 };
@@ -99,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(FormEdge, Guarded, testing::ValuesIn(Thrown),
 
 TEST(FormEdge, APanelDragIsConfinedAgainWhereTheFormIsAfterTheBoxAndItsOneMoveDropped) {
     TEdgeHost Host;
-    Host.Edge.Guarded([&] { Host.Form.Panel1MouseDown(TControl::Panel1, 5, 5); });
+    Host.PressIn(TControl::Panel1, 5, 5);
     Host.Origin = {150, 230};  // moved while the box is up
     Host.Pointer = TPoint{500, 300};
     Host.Edge.Guarded([] { throw std::overflow_error("Integer overflow"); });
@@ -107,25 +103,25 @@ TEST(FormEdge, APanelDragIsConfinedAgainWhereTheFormIsAfterTheBoxAndItsOneMoveDr
                                                   "confine 454,238,574,358"}));
 
     // Moves at the place the confinement left the pointer are its own, until the pointer moves on.
-    EXPECT_TRUE(Host.Edge.IsRestoreMove(true, {500, 300}));
-    EXPECT_TRUE(Host.Edge.IsRestoreMove(true, {500, 300}));
-    EXPECT_FALSE(Host.Edge.IsRestoreMove(true, {501, 300}));
-    EXPECT_FALSE(Host.Edge.IsRestoreMove(true, {500, 300}));
+    EXPECT_TRUE(Host.Edge.IsUnmadeMove(true, {500, 300}, 0));
+    EXPECT_TRUE(Host.Edge.IsUnmadeMove(true, {500, 300}, 0));
+    EXPECT_FALSE(Host.Edge.IsUnmadeMove(true, {501, 300}, 0));
+    EXPECT_FALSE(Host.Edge.IsUnmadeMove(true, {500, 300}, 0));
 }
 
 TEST(FormEdge, APressAtTheRestoredPlaceIsTheUsersAndEndsTheWatch) {
     TEdgeHost Host;
-    Host.Form.Panel1MouseDown(TControl::Panel1, 5, 5);
+    Host.PressIn(TControl::Panel1, 5, 5);
     Host.Pointer = TPoint{420, 220};
     Host.Edge.Report("Integer overflow");
-    EXPECT_FALSE(Host.Edge.IsRestoreMove(false, {420, 220}));
-    EXPECT_FALSE(Host.Edge.IsRestoreMove(true, {420, 220}));
+    EXPECT_FALSE(Host.Edge.IsUnmadeMove(false, {420, 220}, 0));
+    EXPECT_FALSE(Host.Edge.IsUnmadeMove(true, {420, 220}, 0));
 }
 
 TEST(FormEdge, AConfinementFreedBeforeTheBoxIsNotRestored) {
     TEdgeHost Host;
-    Host.Form.Panel1MouseDown(TControl::Panel1, 5, 5);
-    Host.ClipCursor(nullptr);  // the drag still on, its confinement gone
+    Host.PressIn(TControl::Panel1, 5, 5);
+    Host.Edge.ClipCursor(nullptr);  // the drag still on, its confinement gone
     Host.Log.clear();
     Host.Edge.Report("Integer overflow");
     EXPECT_TRUE(Host.Form.Rotating());
@@ -163,8 +159,7 @@ class AfterTheBox : public testing::TestWithParam<TAfterBoxCase> {};
 TEST_P(AfterTheBox, APanelDragGoesOnOnlyWhileItsButtonIsHeld) {
     const TAfterBoxCase& C = GetParam();
     TEdgeHost Host;
-    Host.Edge.PanelPressed(TControl::Panel1, 3);
-    Host.Edge.Guarded([&] { Host.Form.Panel1MouseDown(TControl::Panel1, 5, 5); });
+    Host.PressIn(TControl::Panel1, 5, 5);
     Host.Log.clear();
     Host.After = C.After;
     Host.Pointer = C.Pointer;
@@ -186,10 +181,9 @@ TEST_P(AfterTheBox, APanelDragGoesOnOnlyWhileItsButtonIsHeld) {
 // window: the drag goes on, confined again, as the handler left it.
 TEST(FormEdge, AFailedReleaseIsNotEndedAgainAfterTheBox) {
     TEdgeHost Host;
-    Host.Edge.PanelPressed(TControl::Panel1, 3);
-    Host.Form.Panel1MouseDown(TControl::Panel1, 5, 5);
+    Host.PressIn(TControl::Panel1, 5, 5);
     Host.Log.clear();
-    Host.HeldAsTheHandlerFailed = false;
+    Host.Held = 0;
     Host.After = {false, TPoint{419, 211}};
     Host.Edge.Guarded([] { throw std::overflow_error("Integer overflow"); });
     EXPECT_TRUE(Host.Form.Rotating());
@@ -202,10 +196,10 @@ INSTANTIATE_TEST_SUITE_P(FormEdge, AfterTheBox, testing::ValuesIn(AfterBoxCases)
 
 TEST(FormEdge, AfterFormDestroyNoHandlerRunsAndFormDestroyRunsOnce) {
     TEdgeHost Host;
-    Host.Form.Panel1MouseDown(TControl::Panel1, 5, 5);
+    Host.PressIn(TControl::Panel1, 5, 5);
     Host.Log.clear();
-    Host.Edge.FormDestroy();
-    Host.Edge.FormDestroy();
+    Host.Driver.Destroy();
+    Host.Driver.Destroy();
     bool Ran = false;
     Host.Edge.Guarded([&] { Ran = true; });
     EXPECT_FALSE(Ran);
@@ -243,8 +237,7 @@ INSTANTIATE_TEST_SUITE_P(FormEdge, WhileTheCapturesEnd, testing::ValuesIn(Cancel
 // confined again once, after the last box has gone, not under the first.
 TEST(FormEdge, AFailureWhileABoxIsUpConfinesAgainOnceAfterTheLastBox) {
     TEdgeHost Host;
-    Host.Edge.PanelPressed(TControl::Panel1, 3);
-    Host.Edge.Guarded([&] { Host.Form.Panel1MouseDown(TControl::Panel1, 5, 5); });
+    Host.PressIn(TControl::Panel1, 5, 5);
     Host.Log.clear();
     Host.WhileBoxIsUp = [&] { Host.Edge.Guarded([] { throw std::domain_error("Invalid floating point operation"); }); };
     Host.Edge.Guarded(Overflow);
@@ -290,8 +283,7 @@ TEST_P(ReleasedWhileTheBoxIsUp, EndsTheDragWhereTheConfinedPointerWouldHaveStopp
     const TReleaseCase& C = GetParam();
     TEdgeHost Host;
     Host.Origin = C.Origin;
-    Host.Edge.PanelPressed(TControl::Panel1, 3);
-    Host.Edge.Guarded([&] { Host.Form.Panel1MouseDown(TControl::Panel1, 5, 5); });
+    Host.PressIn(TControl::Panel1, 5, 5);
     Host.Log.clear();
     Host.After = {false, C.ReleasedAt};
     Host.Pointer = C.Pointer;

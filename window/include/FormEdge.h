@@ -1,12 +1,11 @@
-// The edge between a front end and TForm1. Every call from a front end into a
-// handler goes through it, and an error that leaves a handler goes to the
-// error report, whose steps are the same on every toolkit: every capture
-// ends (a drag on the drawing area gets its release at (-1, -1)), the
-// pointer is freed so it can reach OK, the modal box, and after it a panel
-// drag that goes on is confined again; one whose button was let go while the
-// box was up ends where a confined pointer would have stopped. It also keeps
-// the confinement, drops the move that confining again causes and runs the
-// destroy sequence.
+// The edge between the form core and TForm1. Every handler runs through it,
+// and an error that leaves a handler goes to the error report, whose steps
+// are the same on every toolkit: every capture ends (a drag on the drawing
+// area gets its release at (-1, -1)), the pointer is freed so it can reach
+// OK, the modal box, and after it a panel drag that goes on is confined
+// again; one whose button was let go while the box was up ends where a
+// confined pointer would have stopped. It also keeps the confinement, tells
+// the moves the user did not make and runs the destroy sequence.
 #pragma once
 
 #include <cstdint>
@@ -18,55 +17,29 @@
 #include "Application.h"
 #include "Canvas.h"
 #include "Form1.h"
+#include "FrontEnd.h"
+#include "MouseButton.h"
 
 namespace rotate3d {
-
-// What became of the button that started a panel drag while the box was up.
-struct TButtonAfterBox {
-    bool Held = true;
-    // Where it was let go, on the screen, where the platform saw it.
-    std::optional<TPoint> ReleasedAt;
-};
 
 // Where a pointer confined to Area (on the screen, Right and Bottom excluded)
 // stops on its way to At, in Area's own pixels.
 TPoint ConfinedPoint(const TRect& Area, TPoint At);
 
-// What the edge asks of the front end.
-class TFormEdgePlatform {
+// What the edge asks of the form core besides the front end's services.
+class TCaptureCancel {
 public:
-    virtual ~TFormEdgePlatform() = default;
-
-    // Ends every mouse capture, the form's (through the router, so that a drag
-    // on the drawing area gets its release) and the toolkit's own (the
-    // slider's press, whose repeat would go on paging behind the box).
+    virtual ~TCaptureCancel() = default;
+    // Ends every mouse capture: the form's, so that a drag on the drawing area
+    // gets its release, and the toolkit's own.
     virtual void CancelCaptures() = 0;
-    // Confines the pointer to Rect, in screen coordinates, Right and Bottom excluded.
-    virtual void Confine(const TRect& Rect) = 0;
-    // Lifts the confinement.
-    virtual void FreeCursor() = 0;
-    // The modal stop box with Title, Text and an OK button; returns after OK.
-    virtual void ShowErrorBox(const std::string& Title, const std::string& Text) = 0;
-    // The form's client origin on the screen.
-    virtual TPoint FormOrigin() const = 0;
-    // Where the pointer is on the screen, where the platform can tell.
-    virtual std::optional<TPoint> PointerPos() const = 0;
-    // The button that started the panel drag, by the platform's own name for
-    // it (as given to PanelPressed): whether it was held as of the event
-    // whose handler failed, which the box has not yet seen go up ...
-    virtual bool ButtonHeld(int Button) const = 0;
-    // ... and what became of it while the box was up, asked once it has gone.
-    virtual TButtonAfterBox ButtonAfterBox(int Button) const = 0;
-    // Before each handler: what the handlers compute with, where a toolkit
-    // may have changed it.
-    virtual void PrepareHandler() {}
 };
 
 class TFormEdge {
 public:
-    // The error box's title is the application title of ExecutablePath,
-    // lowered by the front end's LowerCase.
-    TFormEdge(TForm1& Form, TFormEdgePlatform& Platform, std::string_view ExecutablePath, TLowerCase LowerCase);
+    // The error box's title is the application title of the front end's
+    // executable, lowered by its LowerCase.
+    TFormEdge(TForm1& Form, TFrontEnd& FrontEnd, TCaptureCancel& Captures, TLowerCase LowerCase);
 
     // Runs a handler. Nothing it throws unwinds into the toolkit, whose
     // event loop cannot take it, and after FormDestroy no handler runs.
@@ -74,7 +47,7 @@ public:
     void Guarded(F&& Handler) {
         if (Destroyed_) return;
         try {
-            Platform_.PrepareHandler();
+            FrontEnd_.PrepareHandler();
             Handler();
         } catch (const std::exception& Error) {
             Failed(Error.what());
@@ -83,30 +56,36 @@ public:
         }
     }
 
-    // Runs the handlers of one mouse event at At (on the screen), unless it
-    // is the move that confining again after a box caused.
+    // Runs the handlers of one mouse event at At (on the screen), with the
+    // platform's time stamp (0 for none), unless it is a move the user did
+    // not make.
     template <class F>
-    void MouseEvent(bool IsMove, TPoint At, F&& Handlers) {
-        if (IsRestoreMove(IsMove, At)) return;
+    void MouseEvent(bool IsMove, TPoint At, uint64_t Time, F&& Handlers) {
+        if (IsUnmadeMove(IsMove, At, Time)) return;
+        Handling_ = TEventStamp{At, Time};
         Guarded(Handlers);
+        Handling_.reset();
     }
 
     // The error report for an error that left a handler.
     void Report(const char* Message);
 
-    // A press that reached a panel's handler, which starts its drag again,
-    // with the button by the platform's name for it.
-    void PanelPressed(TControl Panel, int Button);
+    // A press that reaches a panel's handler, which starts its drag again.
+    void PanelPressed(TControl Panel, TMouseButton Button);
+    // The panel of the last such press.
+    TControl DragPanel() const { return DragPanel_; }
 
     // The host's ClipCursor: Rect in screen coordinates, or null to free the
     // pointer. The confinement is kept relative to the form, which may move
     // while an error box is up.
     void ClipCursor(const TRect* Rect);
 
-    // Whether a mouse event at At (on the screen) is the move that confining
-    // again caused: it is not the user's, and turning on it would only raise
-    // the same error again. Any other event ends the watch for it.
-    bool IsRestoreMove(bool IsMove, TPoint At);
+    // Whether a mouse event at At (on the screen) is a move the user did not
+    // make: the one confining again after a box caused, until another event
+    // comes, or the move whose handler raised the box, handed over again by a
+    // toolkit once the box has gone. Turning on either would only raise the
+    // same error again.
+    bool IsUnmadeMove(bool IsMove, TPoint At, uint64_t Time);
 
     // Runs FormDestroy once, with the pointer freed; no handler runs after it.
     void FormDestroy();
@@ -123,9 +102,16 @@ private:
     void EndPanelDrag(std::optional<TPoint> At);
     void ConfineAgain();
 
+    // A mouse event by its place on the screen and its time stamp.
+    struct TEventStamp {
+        TPoint At;
+        uint64_t Time;
+    };
+
     TForm1& Form_;
-    TFormEdgePlatform& Platform_;
-    std::string Title_;
+    TFrontEnd& FrontEnd_;
+    TCaptureCancel& Captures_;
+    TLowerCase LowerCase_;
     int Depth_ = 0;  // error boxes up at once
     bool Cancelling_ = false;
     bool Destroyed_ = false;
@@ -134,9 +120,12 @@ private:
     std::optional<TRect> LastClip_;
     // Where the restored confinement left the pointer, until it moves on.
     std::optional<TPoint> RestoredAt_;
+    // The mouse event being handled, and the one whose handler raised the
+    // last report, where the platform stamps its events.
+    std::optional<TEventStamp> Handling_, Reported_;
     // The panel and the button of the last press that started a panel drag.
     TControl DragPanel_ = TControl::Panel1;
-    std::optional<int> DragButton_;
+    std::optional<TMouseButton> DragButton_;
 };
 
 }  // namespace rotate3d

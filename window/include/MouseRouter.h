@@ -1,11 +1,9 @@
 // Mouse routing into the window's handlers, with the capture rules of the
 // Windows original: a left-button press captures the mouse for the control
-// under it, the right and middle buttons capture nothing. Each front end
-// feeds it mouse events in the form's client coordinates and this class alone
-// decides which handler sees them: Qt, which grabs every button implicitly,
-// all of the window's; Windows the form window's own, whose capture follows
-// this one (the panels are windows that take their own). No toolkit in
-// sight, so it can be tested on its own.
+// under it, the right and middle buttons capture nothing. The form core feeds
+// it every mouse event of the form in the form's client coordinates, and this
+// class alone decides which handler sees it. No toolkit in sight, so it can
+// be tested on its own.
 #pragma once
 
 #include <array>
@@ -14,18 +12,12 @@
 
 #include "Control.h"
 #include "Layout.h"
+#include "MouseButton.h"
 #include "iRotate.h"
 
 namespace rotate3d {
 
 using iRotate::TPoint;
-
-enum class TMouseButton : uint8_t { Left = 1, Right = 2, Middle = 4 };
-
-// The buttons held while an event happens, as a set of TMouseButton bits.
-using TMouseButtons = uint8_t;
-
-inline constexpr TMouseButtons ButtonBit(TMouseButton B) { return static_cast<TMouseButtons>(B); }
 
 // THandlers has TForm1's mouse handlers: PaintBox1MouseDown/Move/Up(X, Y) and
 // Panel1MouseDown/Move/Up(Sender, X, Y).

@@ -25,17 +25,18 @@ TPoint ConfinedPoint(const TRect& Area, TPoint At) {
     return {Stopped(At.X, Area.Left, Area.Right), Stopped(At.Y, Area.Top, Area.Bottom)};
 }
 
-TFormEdge::TFormEdge(TForm1& Form, TFormEdgePlatform& Platform, std::string_view ExecutablePath, TLowerCase LowerCase)
-    : Form_(Form), Platform_(Platform), Title_(ApplicationTitle(ExecutablePath, LowerCase)) {}
+TFormEdge::TFormEdge(TForm1& Form, TFrontEnd& FrontEnd, TCaptureCancel& Captures, TLowerCase LowerCase)
+    : Form_(Form), FrontEnd_(FrontEnd), Captures_(Captures), LowerCase_(LowerCase) {}
 
 void TFormEdge::Report(const char* Message) {
+    if (Handling_ && Handling_->Time != 0) Reported_ = Handling_;
     const bool WasCancelling = std::exchange(Cancelling_, true);
-    Guarded([this] { Platform_.CancelCaptures(); });
+    Guarded([this] { Captures_.CancelCaptures(); });
     Cancelling_ = WasCancelling;
     // A release whose own handler failed is no release the box kept.
-    const bool DragButtonHeld = DragButton_ && Platform_.ButtonHeld(*DragButton_);
+    const bool DragButtonHeld = DragButton_ && FrontEnd_.ButtonHeld(*DragButton_);
     // A pointer trapped in a panel could not reach OK.
-    Platform_.FreeCursor();
+    FrontEnd_.FreePointer();
 
     {
         // Counted down however the box returns.
@@ -46,7 +47,7 @@ void TFormEdge::Report(const char* Message) {
             TOpenBox(const TOpenBox&) = delete;
             TOpenBox& operator=(const TOpenBox&) = delete;
         } Open(Depth_);
-        Platform_.ShowErrorBox(Title_, ErrorReportText(Message));
+        FrontEnd_.ShowErrorBox(ApplicationTitle(FrontEnd_.ExecutablePath(), LowerCase_), ErrorReportText(Message));
     }
     // A box answered while another is still up leaves the pointer free.
     if (Depth_ > 0) return;
@@ -55,7 +56,7 @@ void TFormEdge::Report(const char* Message) {
     // without this the drag would go on with no button held, confined,
     // and every move over the panel would fail again.
     if (DragButtonHeld && DragButton_) {
-        const TButtonAfterBox After = Platform_.ButtonAfterBox(*DragButton_);
+        const TButtonAfterBox After = FrontEnd_.ButtonAfterBox(*DragButton_);
         if (!After.Held) {
             EndPanelDrag(After.ReleasedAt);
             return;
@@ -65,22 +66,23 @@ void TFormEdge::Report(const char* Message) {
     ConfineAgain();
 }
 
-void TFormEdge::PanelPressed(TControl Panel, int Button) {
+void TFormEdge::PanelPressed(TControl Panel, TMouseButton Button) {
     DragPanel_ = Panel;
     DragButton_ = Button;
 }
 
 void TFormEdge::ClipCursor(const TRect* Rect) {
     if (Rect) {
-        LastClip_ = Offset(*Rect, Negated(Platform_.FormOrigin()));
-        Platform_.Confine(*Rect);
+        LastClip_ = Offset(*Rect, Negated(FrontEnd_.FormOrigin()));
+        FrontEnd_.ConfinePointer(*Rect);
     } else {
         LastClip_.reset();
-        Platform_.FreeCursor();
+        FrontEnd_.FreePointer();
     }
 }
 
-bool TFormEdge::IsRestoreMove(bool IsMove, TPoint At) {
+bool TFormEdge::IsUnmadeMove(bool IsMove, TPoint At, uint64_t Time) {
+    if (IsMove && Time != 0 && Reported_ && Reported_->Time == Time && Reported_->At == At) return true;
     if (!RestoredAt_) return false;
     if (IsMove && At == *RestoredAt_) return true;
     RestoredAt_.reset();
@@ -90,7 +92,7 @@ bool TFormEdge::IsRestoreMove(bool IsMove, TPoint At) {
 void TFormEdge::FormDestroy() {
     if (Destroyed_) return;
     Destroyed_ = true;
-    Platform_.FreeCursor();
+    FrontEnd_.FreePointer();
     Form_.FormDestroy();
 }
 
@@ -102,7 +104,7 @@ void TFormEdge::EndPanelDrag(std::optional<TPoint> At) {
     // Should the release fail, it fails as one the window heard would:
     // once, with the confinement back.
     DragButton_.reset();
-    if (!At) At = Platform_.PointerPos();
+    if (!At) At = FrontEnd_.PointerPosition();
     Guarded([&] {
         const TPoint P = At ? ConfinedPoint(Form_.ClientScreenRect(DragPanel_), *At) : Form_.RotateStart();
         Form_.Panel1MouseUp(DragPanel_, P.X, P.Y);
@@ -112,8 +114,8 @@ void TFormEdge::EndPanelDrag(std::optional<TPoint> At) {
 // Where the drag last asked, relative to where the form is now.
 void TFormEdge::ConfineAgain() {
     if (!LastClip_ || Destroyed_) return;
-    Platform_.Confine(Offset(*LastClip_, Platform_.FormOrigin()));
-    RestoredAt_ = Platform_.PointerPos();
+    FrontEnd_.ConfinePointer(Offset(*LastClip_, FrontEnd_.FormOrigin()));
+    RestoredAt_ = FrontEnd_.PointerPosition();
 }
 
 }  // namespace rotate3d

@@ -1,0 +1,79 @@
+// What the form core asks of a front end: the window system's services, each
+// named for what it does. Everything is in device pixels, on the screen too,
+// so one pixel of the back buffer is one of the screen's.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Canvas.h"
+#include "Control.h"
+#include "MouseButton.h"
+
+namespace rotate3d {
+
+// What became of the button that started a panel drag while the box was up.
+struct TButtonAfterBox {
+    bool Held = true;
+    // Where it was let go, on the screen, where the platform saw it.
+    std::optional<TPoint> ReleasedAt;
+};
+
+class TFrontEnd {
+public:
+    virtual ~TFrontEnd() = default;
+
+    // The full path of the running executable.
+    virtual std::string ExecutablePath() const = 0;
+    virtual void SetCaption(const std::string& Caption) = 0;
+
+    // A new white 24-bit bitmap of the given size.
+    virtual std::unique_ptr<TBitmap> CreateBitmap(int32_t Width, int32_t Height) = 0;
+    // The control's client rectangle, origin (0, 0), at its actual (scaled) size.
+    virtual TRect ClientRect(TControl Control) const = 0;
+    // The control's client origin on the screen.
+    virtual TPoint ClientOrigin(TControl Control) const = 0;
+    // The form's client origin on the screen.
+    virtual TPoint FormOrigin() const = 0;
+
+    // Paints the drawing area now where it is shown, which runs the core's
+    // Paint; a hidden one is painted when it shows.
+    virtual void RepaintPaintBox() = 0;
+    // During Paint: copies the top-left Width x Height of Source onto the
+    // drawing area at (0, 0). A front end that knows which part of Source
+    // changed since its last copy may copy only that part.
+    virtual void BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) = 0;
+
+    virtual int32_t TrackBarPosition() const = 0;
+
+    // Asks for the pointer to be kept in Rect (on the screen, Right and
+    // Bottom excluded). The window system may take it late or not at all.
+    virtual void ConfinePointer(const TRect& Rect) = 0;
+    // Lifts the confinement.
+    virtual void FreePointer() = 0;
+    // Where the pointer is on the screen, or where the platform last heard it
+    // was; none where it cannot tell.
+    virtual std::optional<TPoint> PointerPosition() const = 0;
+    // Whether Button was held as of the event being handled, which the box
+    // has not yet seen go up ...
+    virtual bool ButtonHeld(TMouseButton Button) const = 0;
+    // ... and what became of it while the box was up, asked once it has gone.
+    virtual TButtonAfterBox ButtonAfterBox(TMouseButton Button) const = 0;
+    // The window system's own capture of the form's mouse, where it has one
+    // that the router's should follow (Windows' SetCapture).
+    virtual void HoldMouseCapture(bool /*Hold*/) {}
+    // Ends the toolkit's own captures, such as the slider's press, whose
+    // repeat would go on paging behind the box.
+    virtual void EndToolkitCaptures() {}
+
+    // The modal stop box with Title, Text and an OK button; returns after OK.
+    virtual void ShowErrorBox(const std::string& Title, const std::string& Text) = 0;
+
+    // Before each handler: what the handlers compute with, where a toolkit
+    // may have changed it.
+    virtual void PrepareHandler() {}
+};
+
+}  // namespace rotate3d
