@@ -16,10 +16,12 @@
 
 #include <cmath>
 
+#include "AccessibleRoles.h"
 #include "BoxKeyboard.h"
 #include "DevicePixels.h"
 #include "PaintBox.h"
 #include "Panel.h"
+#include "PictureDescription.h"
 #include "Titles.h"
 #include "TrackedBitmap.h"
 
@@ -64,6 +66,7 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     : ExecutablePath_(Options.ExecutablePath.empty() ? RunningExecutablePath() : std::move(Options.ExecutablePath)),
       Ratio_(UsableRatio(screen()->devicePixelRatio())),
       Layout_(LayoutForFont(Options.FontFamily, LayoutPixelsPerInch(screen()->logicalDotsPerInchY() * Ratio_))) {
+    InstallAccessibleRoles();
     // The layout is in device pixels; Qt's widgets take its own.
     QFont Font = Layout_.Font;
     Font.setPixelSize(qMax(1, qRound(Layout_.Font.pixelSize() / Ratio_)));
@@ -93,10 +96,14 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     TrackBar_->setTickInterval(Settings.Frequency);
     TrackBar_->setTickPosition(QSlider::TicksBothSides);
     TrackBar_->setFocusPolicy(Qt::StrongFocus);
-    TrackBar_->ConnectChange([this] { Driver_.SliderChanged(); });
+    TrackBar_->ConnectChange([this] {
+        Driver_.SliderChanged();
+        DescribePicture();
+    });
     TrackBar_->setFocus();
 
     Driver_.Create();
+    DescribePicture();
 
     // The outer size binds; with no frame the client area is all of it,
     // grown where it would cut off the scaled controls.
@@ -183,7 +190,16 @@ bool TMainWindow::RouteMouse(const QMouseEvent& Event) {
             break;
         default: Driver_.Move(Translated); break;
     }
+    if (!IsMove) DescribePicture();
     return Taken;
+}
+
+// Qt tells screen readers of the change (QAccessible::DescriptionChanged).
+void TMainWindow::DescribePicture() {
+    const QString Description =
+        QString::fromStdString(PictureDescription(Driver_.Form(), TrackBar_->value()) + ". " +
+                               AccessibleText(TControl::PaintBox1).Description);
+    if (PaintBox_->accessibleDescription() != Description) PaintBox_->setAccessibleDescription(Description);
 }
 
 // Watching the top-level QWindow sees every mouse event of the window before

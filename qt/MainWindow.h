@@ -78,6 +78,7 @@ private:
     void PaintPaintBox(QPainter& Painter);
     // Whether the event was for the handlers, and so for no widget.
     bool RouteMouse(const QMouseEvent& Event);
+    void DescribePicture();
     void FitOuterSize();
     void KeepOnScreen();
     QSize FittedSize(QSize Left) const;
