@@ -18,6 +18,7 @@
 
 #include "AccessibleRoles.h"
 #include "BoxKeyboard.h"
+#include "ControlKeys.h"
 #include "DevicePixels.h"
 #include "PaintBox.h"
 #include "Panel.h"
@@ -101,6 +102,16 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
         DescribePicture();
     });
     TrackBar_->setFocus();
+    // The drawing area and the panels take the focus by Tab only, as clicks
+    // on them never reach a widget: in the layout's order, the slider last.
+    for (QWidget* Keyed : {static_cast<QWidget*>(PaintBox_), static_cast<QWidget*>(Panel1_),
+                           static_cast<QWidget*>(Panel2_)}) {
+        Keyed->setFocusPolicy(Qt::TabFocus);
+        Keyed->installEventFilter(this);
+    }
+    setTabOrder(PaintBox_, Panel1_);
+    setTabOrder(Panel1_, Panel2_);
+    setTabOrder(Panel2_, TrackBar_);
 
     Driver_.Create();
     DescribePicture();
@@ -208,7 +219,9 @@ void TMainWindow::DescribePicture() {
 // modal box; neither is what the handlers should hear. What the router took
 // goes no further; the slider gets its own events from Qt as usual.
 bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == WatchedWindows_[0] || Watched == WatchedWindows_[1]) {
+    if (const std::optional<TControl> Keyed = KeyedControl(Watched)) {
+        if (ControlEvent(*Keyed, *Event)) return true;
+    } else if (Watched == WatchedWindows_[0] || Watched == WatchedWindows_[1]) {
         switch (Event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
@@ -220,6 +233,50 @@ bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
         }
     }
     return QWidget::eventFilter(Watched, Event);
+}
+
+std::optional<TControl> TMainWindow::KeyedControl(const QObject* Watched) const {
+    if (Watched == PaintBox_) return TControl::PaintBox1;
+    if (Watched == Panel1_) return TControl::Panel1;
+    if (Watched == Panel2_) return TControl::Panel2;
+    return std::nullopt;
+}
+
+// A key on the drawing area or a panel with the focus, and the focus frames.
+bool TMainWindow::ControlEvent(TControl Control, QEvent& Event) {
+    switch (Event.type()) {
+        case QEvent::KeyPress: {
+            const auto& Key = static_cast<const QKeyEvent&>(Event);
+            const std::optional<TKey> Translated = KeyOf(Key);
+            if (!Translated || !Driver_.Key(Control, *Translated, ShiftHeld(Key))) return false;
+            DescribePicture();
+            if (Control == TControl::PaintBox1) update(AroundArea(PaintBox_->geometry()));
+            return true;
+        }
+        case QEvent::FocusOut:
+            // Not for the error box: the keyboard comes back after it.
+            if (static_cast<const QFocusEvent&>(Event).reason() != Qt::ActiveWindowFocusReason &&
+                static_cast<const QFocusEvent&>(Event).reason() != Qt::PopupFocusReason) {
+                Driver_.FocusLost(Control);
+                DescribePicture();
+            }
+            [[fallthrough]];
+        case QEvent::FocusIn:
+            if (Control == TControl::PaintBox1)
+                update(AroundArea(PaintBox_->geometry()));
+            else
+                this->Control(Control)->update();
+            return false;
+        default: return false;
+    }
+}
+
+void TMainWindow::paintEvent(QPaintEvent* Event) {
+    QWidget::paintEvent(Event);
+    if (!PaintBox_->hasFocus()) return;
+    QPainter Painter(this);
+    const TKeyboardPointer& Pointer = Driver_.KeyboardPointer();
+    PaintFocusedArea(Painter, PaintBox_->geometry(), Pointer.At(), Ratio_, Pointer.Pressed());
 }
 
 void TMainWindow::WatchWindow() {

@@ -69,6 +69,7 @@ public:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void moveEvent(QMoveEvent* Event) override;
@@ -79,6 +80,8 @@ private:
     // Whether the event was for the handlers, and so for no widget.
     bool RouteMouse(const QMouseEvent& Event);
     void DescribePicture();
+    std::optional<TControl> KeyedControl(const QObject* Watched) const;
+    bool ControlEvent(TControl Control, QEvent& Event);
     void FitOuterSize();
     void KeepOnScreen();
     QSize FittedSize(QSize Left) const;

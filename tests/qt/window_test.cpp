@@ -170,17 +170,74 @@ TEST_F(WindowTest, ResizingMovesNothing) {
     EXPECT_EQ(Form().Bitmap()->Width(), BoundsOf(TControl::PaintBox1).Width);
 }
 
-TEST_F(WindowTest, PanelsCarryTheirCaptionsAndOnlyTheSliderTakesFocus) {
+// The slider has the focus at the start; the drawing area and the panels
+// take it by Tab only, so a click on them leaves it where it was.
+TEST_F(WindowTest, PanelsCarryTheirCaptionsAndAClickLeavesTheSlidersFocus) {
     EXPECT_EQ(static_cast<TPanel*>(Window->Control(TControl::Panel1))->Caption(), "XY");
     EXPECT_EQ(static_cast<TPanel*>(Window->Control(TControl::Panel2))->Caption(), "XZ");
     EXPECT_EQ(QApplication::focusWidget(), Window->TrackBar());
     for (TControl C : {TControl::PaintBox1, TControl::Panel1, TControl::Panel2})
-        EXPECT_EQ(Window->Control(C)->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(Window->Control(C)->focusPolicy(), Qt::TabFocus);
     EXPECT_EQ(Window->focusPolicy(), Qt::NoFocus);
     // A click on a panel leaves the focus where it was.
     Press(Qt::LeftButton, OnPanel1(5, 5));
     Release(Qt::LeftButton, OnPanel1(5, 5));
     EXPECT_EQ(QApplication::focusWidget(), Window->TrackBar());
+}
+
+TEST_F(WindowTest, TabGoesDrawingAreaXYXZSliderAndRoundAgain) {
+    const TControl Order[] = {TControl::PaintBox1, TControl::Panel1, TControl::Panel2, TControl::TrackBar1,
+                              TControl::PaintBox1};
+    for (const TControl C : Order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Window->Control(C)) << AccessibleText(C).Name;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Window->TrackBar());
+}
+
+// Each arrow on a focused panel turns 3 degrees (Shift: 30) and redraws,
+// as a drag of one pixel; the pointer is never confined.
+TEST_F(WindowTest, ArrowsOnAFocusedPanelTurnAsAOnePixelDrag) {
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
+    QWidget* Panel2 = Window->Control(TControl::Panel2);
+    Panel2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Panel2, Qt::Key_Right);
+    QTest::keyClick(Panel2, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Form().AngleX(), 3);
+    EXPECT_EQ(Form().AngleZ(), 30);
+    EXPECT_TRUE(HasBlue());
+    EXPECT_FALSE(Window->CursorClip().Current());
+    EXPECT_EQ(QApplication::focusWidget(), Panel2);
+}
+
+// Space presses the keyboard pointer at the area's centre, the arrows drag
+// it, Return releases it: the rectangle as dragged.
+TEST_F(WindowTest, TheKeyboardPointerDragsOutARectangle) {
+    QWidget* Area = Window->Control(TControl::PaintBox1);
+    Area->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Area, Qt::Key_Space);
+    for (int I = 0; I < 5; ++I) QTest::keyClick(Area, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(Area, Qt::Key_Down);
+    EXPECT_TRUE(Form().Dragging());
+    QTest::keyClick(Area, Qt::Key_Return);
+    EXPECT_FALSE(Form().Dragging());
+    EXPECT_EQ(Form().Rect(), (TRect{144, 144, 194, 145}));
+    EXPECT_EQ(Pixel(144, 144), Black);
+}
+
+// The focus shows: a panel's frame inside its edge, the drawing area's on the
+// face around it, and neither touches the picture.
+TEST_F(WindowTest, AFocusedControlShowsAFocusFrame) {
+    for (const TControl C : {TControl::PaintBox1, TControl::Panel1, TControl::Panel2}) {
+        Window->TrackBar()->setFocus(Qt::TabFocusReason);
+        const QImage Unfocused = Window->grab().toImage();
+        Window->Control(C)->setFocus(Qt::TabFocusReason);
+        const QImage Focused = Window->grab().toImage();
+        EXPECT_NE(Focused, Unfocused) << AccessibleText(C).Name << " shows no focus";
+        const QRect Area = Window->Control(TControl::PaintBox1)->geometry();
+        EXPECT_EQ(Focused.copy(Area), Unfocused.copy(Area)) << AccessibleText(C).Name << " drew on the picture";
+    }
 }
 
 TEST_F(WindowTest, PanelsShowARaisedEdgeOnTheFaceAndTheirCaptionCentred) {
