@@ -262,11 +262,15 @@ bool TMainWindow::ControlEvent(TControl Control, QEvent& Event) {
             }
             [[fallthrough]];
         case QEvent::FocusIn:
-            if (Control == TControl::PaintBox1)
-                update(AroundArea(PaintBox_->geometry()));
-            else
+            if (Control != TControl::PaintBox1) {
                 this->Control(Control)->update();
-            return false;
+                return false;
+            }
+            // Its frame is on the face around it. Qt's own answer would repaint
+            // the area through Qt's backing store, which the back buffer passes
+            // by on X11, and the box's going would later show that stale copy.
+            update(AroundArea(PaintBox_->geometry()));
+            return true;
         default: return false;
     }
 }
