@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Accessible.h"
+#include "ControlKeys.h"
 #include "GdiBitmap.h"
 #include "Resources.h"
 #include "WideText.h"
@@ -146,6 +147,7 @@ void TMainWindow::CreateTrackBar(const RECT& B) {
     SendMessageW(TrackBar_, TBM_SETTHUMBLENGTH, Settings.ThumbLength, 0);
     SendMessageW(TrackBar_, TBM_SETSELSTART, FALSE, Settings.SelStart);
     SendMessageW(TrackBar_, TBM_SETSELEND, TRUE, Settings.SelEnd);
+    Focus_ = TrackBar_;
     SetFocus(TrackBar_);
 }
 
@@ -219,10 +221,31 @@ LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
         case WM_HSCROLL:
             if (TrackBar_ && reinterpret_cast<HWND>(L) == TrackBar_) Driver_.SliderChanged();
             return 0;
+        case WM_ACTIVATE:
+            // The control that had the keyboard gets it back on the way in.
+            if (LOWORD(W) == WA_INACTIVE) {
+                const HWND Had = GetFocus();
+                if (Had == Handle_ || (Had && IsChild(Handle_, Had))) Focus_ = Had;
+                return 0;
+            }
+            return DefWindowProcW(Handle_, Message, W, L);
         case WM_SETFOCUS:
-            // The track bar is the one control that takes the keyboard.
-            if (TrackBar_) SetFocus(TrackBar_);
+            // The form's own focus is the drawing area's; else the control's.
+            if (Focus_ && Focus_ != Handle_ && IsWindow(Focus_))
+                SetFocus(Focus_);
+            else if (PaintBox_)
+                InvalidateAroundArea();
             return 0;
+        case WM_KILLFOCUS:
+            if (!PaintBox_) return 0;
+            InvalidateAroundArea();
+            // Not for a box: the keyboard comes back after it.
+            if (const HWND To = reinterpret_cast<HWND>(W); To && IsChild(Handle_, To))
+                Driver_.FocusLost(TControl::PaintBox1);
+            return 0;
+        case WM_KEYDOWN:
+            if (OnKey(W)) return 0;
+            return DefWindowProcW(Handle_, Message, W, L);
         case WM_ERASEBKGND:
             if (!PaintBox_) return DefWindowProcW(Handle_, Message, W, L);
             PaintBox_->EraseAround(reinterpret_cast<HDC>(W));
@@ -265,7 +288,48 @@ void TMainWindow::Paint() {
     PAINTSTRUCT Paint;
     const HDC Dc = BeginPaint(Handle_, &Paint);
     if (PaintBox_) PaintBox_->Paint(Dc, Paint.rcPaint);
+    if (PaintBox_ && GetFocus() == Handle_) {
+        const TKeyboardPointer& Pointer = Driver_.KeyboardPointer();
+        PaintFocusedArea(Dc, PaintBox_->Bounds(), Pointer.At(), Pointer.Pressed());
+    }
     EndPaint(Handle_, &Paint);
+}
+
+void TMainWindow::InvalidateAroundArea() {
+    const RECT Around = AroundArea(PaintBox_->Bounds());
+    InvalidateRect(Handle_, &Around, TRUE);
+}
+
+// ---- The keyboard -------------------------------------------------------------
+
+// A key on the drawing area (the form's own focus) or on a panel, which hands its keys on.
+bool TMainWindow::OnKey(WPARAM VirtualKey) {
+    const std::optional<TKey> Key = KeyOf(VirtualKey);
+    const HWND Focus = GetFocus();
+    const std::optional<TControl> Control = Focus == Handle_                        ? TControl::PaintBox1
+                                            : Panel1_ && Focus == Panel1_->Handle() ? TControl::Panel1
+                                            : Panel2_ && Focus == Panel2_->Handle() ? std::optional(TControl::Panel2)
+                                                                                    : std::nullopt;
+    if (!Key || !Control || !Driver_.Key(*Control, *Key, ShiftHeld())) return false;
+    if (*Control == TControl::PaintBox1 && Handle_) InvalidateAroundArea();
+    return true;
+}
+
+// Tab and Shift+Tab go round the drawing area, XY, XZ and the slider; no
+// dialog manager does it for a plain window.
+bool TMainWindow::PreTranslate(const MSG& Message) {
+    if (Message.message != WM_KEYDOWN || Message.wParam != VK_TAB || !Handle_ || !PaintBox_) return false;
+    if (Message.hwnd != Handle_ && !IsChild(Handle_, Message.hwnd)) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    const HWND Order[] = {Handle_, ControlHandle(TControl::Panel1), ControlHandle(TControl::Panel2), TrackBar_};
+    constexpr int Count = 4;
+    const HWND Focus = GetFocus();
+    int At = 0;
+    while (At < Count && Order[At] != Focus) ++At;
+    const int Next = At == Count ? 0 : (At + (ShiftHeld() ? Count - 1 : 1)) % Count;
+    Focus_ = Order[Next];
+    SetFocus(Focus_);
+    return true;
 }
 
 // ---- The pointer and the error box -------------------------------------------
