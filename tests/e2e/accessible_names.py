@@ -23,11 +23,14 @@ PICTURE_AT_START = "rectangle 0,0 to 1,1, turned 0\u00b0 about X, 0\u00b0 about 
 EXPECTED = [
     ("frame", "rotate3d", ""),
     ("image", "Drawing area",
-     PICTURE_AT_START + ". Drag out a rectangle here with any mouse button; it is drawn turned and in perspective"),
+     PICTURE_AT_START + ". Drag out a rectangle here with any mouse button, or with the arrow keys between two "
+     "presses of Space; it is drawn turned and in perspective"),
     ("panel", "XY",
-     "A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Y axis"),
+     "Turns the rectangle about the X axis by a horizontal drag or Left and Right, about the Y axis by a vertical "
+     "drag or Up and Down"),
     ("panel", "XZ",
-     "A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Z axis"),
+     "Turns the rectangle about the X axis by a horizontal drag or Left and Right, about the Z axis by a vertical "
+     "drag or Up and Down"),
     ("slider", "Eye distance", "The eye's distance in the perspective projection, from -1000 to 1000"),
 ]
 TIMEOUT = 60

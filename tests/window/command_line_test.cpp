@@ -172,6 +172,20 @@ TEST(AccessibleTexts, EveryControlHasANameAndADescription) {
     EXPECT_STREQ(AccessibleText(TControl::Panel2).Name, PanelCaption(TControl::Panel2));
 }
 
+TEST(AccessibleTexts, EachPanelSaysWhichAnglesItTurnsAndByWhichKeys) {
+    const struct {
+        TControl Panel;
+        const char* Turns;
+        const char* TurnsNot;
+    } Cases[] = {{TControl::Panel1, "Y axis", "Z axis"}, {TControl::Panel2, "Z axis", "Y axis"}};
+    for (const auto& C : Cases) {
+        const std::string Description = AccessibleText(C.Panel).Description;
+        for (const char* Said : {"X axis", C.Turns, "Left and Right", "Up and Down"})
+            EXPECT_NE(Description.find(Said), std::string::npos) << Said << " missing from " << Description;
+        EXPECT_EQ(Description.find(C.TurnsNot), std::string::npos) << Description;
+    }
+}
+
 // Every button drags on the drawing area; only the left one captures.
 TEST(AccessibleTexts, TheDrawingAreaSaysAnyMouseButtonDraws) {
     const std::string Description = AccessibleText(TControl::PaintBox1).Description;
