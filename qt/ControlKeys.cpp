@@ -46,10 +46,10 @@ void PaintFocusedArea(QPainter& Painter, const QRect& Area, TPoint At, qreal Rat
     Painter.setPen(QPen(Ink, 1));
     Painter.setBrush(Pressed ? QBrush(Ink) : QBrush(Qt::NoBrush));
     Painter.setRenderHint(QPainter::Antialiasing, false);
-    Painter.drawPolygon(QPolygonF({QPointF(X, Area.top() - Tip), QPointF(X - 3, Area.top() - Base),
-                                   QPointF(X + 3, Area.top() - Base)}));
-    Painter.drawPolygon(QPolygonF({QPointF(Area.left() - Tip, Y), QPointF(Area.left() - Base, Y - 3),
-                                   QPointF(Area.left() - Base, Y + 3)}));
+    Painter.drawPolygon(QPolygonF(
+        {QPointF(X, Area.top() - Tip), QPointF(X - 3, Area.top() - Base), QPointF(X + 3, Area.top() - Base)}));
+    Painter.drawPolygon(QPolygonF(
+        {QPointF(Area.left() - Tip, Y), QPointF(Area.left() - Base, Y - 3), QPointF(Area.left() - Base, Y + 3)}));
     Painter.restore();
 }
 

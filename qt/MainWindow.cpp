@@ -104,8 +104,8 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     TrackBar_->setFocus();
     // The drawing area and the panels take the focus by Tab only, as clicks
     // on them never reach a widget: in the layout's order, the slider last.
-    for (QWidget* Keyed : {static_cast<QWidget*>(PaintBox_), static_cast<QWidget*>(Panel1_),
-                           static_cast<QWidget*>(Panel2_)}) {
+    for (QWidget* Keyed :
+         {static_cast<QWidget*>(PaintBox_), static_cast<QWidget*>(Panel1_), static_cast<QWidget*>(Panel2_)}) {
         Keyed->setFocusPolicy(Qt::TabFocus);
         Keyed->installEventFilter(this);
     }
@@ -207,9 +207,8 @@ bool TMainWindow::RouteMouse(const QMouseEvent& Event) {
 
 // Qt tells screen readers of the change (QAccessible::DescriptionChanged).
 void TMainWindow::DescribePicture() {
-    const QString Description =
-        QString::fromStdString(PictureDescription(Driver_.Form(), TrackBar_->value()) + ". " +
-                               AccessibleText(TControl::PaintBox1).Description);
+    const QString Description = QString::fromStdString(PictureDescription(Driver_.Form(), TrackBar_->value()) + ". " +
+                                                       AccessibleText(TControl::PaintBox1).Description);
     if (PaintBox_->accessibleDescription() != Description) PaintBox_->setAccessibleDescription(Description);
 }
 

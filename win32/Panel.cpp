@@ -26,9 +26,9 @@ TPanel::TPanel(HWND Parent, const RECT& Bounds, std::wstring Caption) : Caption_
     const HINSTANCE Instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE));
     // No background brush: WM_PAINT covers every pixel.
     RegisterObjectClass<TPanel>(Instance, ClassName, nullptr);
-    Handle_ = CreateWindowExW(0, ClassName, Caption_.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, Bounds.left,
-                              Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top, Parent, nullptr,
-                              Instance, this);
+    Handle_ = CreateWindowExW(0, ClassName, Caption_.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP,
+                              Bounds.left, Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top, Parent,
+                              nullptr, Instance, this);
     if (!Handle_) throw std::runtime_error("A panel could not be created");
 }
 

@@ -131,8 +131,8 @@ TEST(CommandLineTexts, AWindowsBoxPartsNoArgumentAcrossLines) {
     const std::string NoBreakSpace = "\u00A0";
     const std::string Usage = FirstLine(UsageText(Windows));
     const std::string List = Usage.substr(Usage.find('['));
-    EXPECT_EQ(List, "[/?" + NoBreakSpace + "|" + NoBreakSpace + "--help" + NoBreakSpace + "|" + NoBreakSpace +
-                        "--version]");
+    EXPECT_EQ(List,
+              "[/?" + NoBreakSpace + "|" + NoBreakSpace + "--help" + NoBreakSpace + "|" + NoBreakSpace + "--version]");
     EXPECT_EQ(RefusalText("two words", Windows),
               "rotate3d: unknown argument 'two" + NoBreakSpace + "words'; see 'rotate3d" + NoBreakSpace + "/?'");
     // A terminal does not wrap: Unix keeps the argument as it came.

@@ -63,9 +63,9 @@ TEST_F(FormKeys, AnArrowOnAPanelTurnsAsAOnePixelDragWouldAndNeverConfines) {
         bool Shift;
         int32_t X, Y, Z;
     } Cases[] = {
-        {TControl::Panel1, TKey::Right, false, 3, 0, 0},  {TControl::Panel1, TKey::Left, false, -3, 0, 0},
-        {TControl::Panel1, TKey::Down, false, 0, 3, 0},   {TControl::Panel1, TKey::Up, true, 0, -30, 0},
-        {TControl::Panel2, TKey::Right, true, 30, 0, 0},  {TControl::Panel2, TKey::Down, false, 0, 0, 3},
+        {TControl::Panel1, TKey::Right, false, 3, 0, 0}, {TControl::Panel1, TKey::Left, false, -3, 0, 0},
+        {TControl::Panel1, TKey::Down, false, 0, 3, 0},  {TControl::Panel1, TKey::Up, true, 0, -30, 0},
+        {TControl::Panel2, TKey::Right, true, 30, 0, 0}, {TControl::Panel2, TKey::Down, false, 0, 0, 3},
         {TControl::Panel2, TKey::Up, false, 0, 0, -3},
     };
     for (const auto& C : Cases) {

@@ -16,8 +16,10 @@ using TKind = TKeyMouse::TKind;
 std::string Said(const TKeyMice& Mice) {
     std::string Text;
     for (const TKeyMouse& M : Mice)
-        Text += std::string(M.Kind == TKind::Press ? "press" : M.Kind == TKind::Move ? "move" : "release") + " " +
-                std::to_string(M.At.X) + "," + std::to_string(M.At.Y) + "; ";
+        Text += std::string(M.Kind == TKind::Press  ? "press"
+                            : M.Kind == TKind::Move ? "move"
+                                                    : "release") +
+                " " + std::to_string(M.At.X) + "," + std::to_string(M.At.Y) + "; ";
     return Text;
 }
 
@@ -56,14 +58,10 @@ TEST(KeyboardPointer, SpaceOrReturnPressesAndReleasesItAndTheArrowsMoveBetween) 
         bool Shift;
         TKeyMice Want;
     } Steps[] = {
-        {TKey::Left, true, {{TKind::Move, {134, 144}}}},
-        {TKey::Up, false, {{TKind::Move, {134, 143}}}},
-        {TKey::Space, false, {{TKind::Press, {134, 143}}}},
-        {TKey::Right, true, {{TKind::Move, {144, 143}}}},
-        {TKey::Down, true, {{TKind::Move, {144, 153}}}},
-        {TKey::Down, false, {{TKind::Move, {144, 154}}}},
-        {TKey::Return, false, {{TKind::Release, {144, 154}}}},
-        {TKey::Return, false, {{TKind::Press, {144, 154}}}},
+        {TKey::Left, true, {{TKind::Move, {134, 144}}}},       {TKey::Up, false, {{TKind::Move, {134, 143}}}},
+        {TKey::Space, false, {{TKind::Press, {134, 143}}}},    {TKey::Right, true, {{TKind::Move, {144, 143}}}},
+        {TKey::Down, true, {{TKind::Move, {144, 153}}}},       {TKey::Down, false, {{TKind::Move, {144, 154}}}},
+        {TKey::Return, false, {{TKind::Release, {144, 154}}}}, {TKey::Return, false, {{TKind::Press, {144, 154}}}},
         {TKey::Space, false, {{TKind::Release, {144, 154}}}},
     };
     for (const auto& S : Steps) {

@@ -194,13 +194,25 @@ TEST(PictureDescriptions, GiveTheRectangleTheThreeStoredAnglesAndTheEyeDistance)
         int32_t X, Y, Z, Distance;
         const char* Said;
     } Cases[] = {
-        {{40, 50, 200, 150}, 30, 45, 0, -500,
+        {{40, 50, 200, 150},
+         30,
+         45,
+         0,
+         -500,
          "rectangle 40,50 to 200,150, turned 30\u00B0 about X, 45\u00B0 about Y, 0\u00B0 about Z, eye distance "
          "\u2212500"},
-        {{0, 0, 1, 1}, 0, 0, 0, 0,
+        {{0, 0, 1, 1},
+         0,
+         0,
+         0,
+         0,
          "rectangle 0,0 to 1,1, turned 0\u00B0 about X, 0\u00B0 about Y, 0\u00B0 about Z, eye distance 0"},
         // Dragged up and to the left, ended off the area by an error report.
-        {{120, 90, -1, -1}, -359, 359, -90, 1000,
+        {{120, 90, -1, -1},
+         -359,
+         359,
+         -90,
+         1000,
          "rectangle 120,90 to \u22121,\u22121, turned \u2212359\u00B0 about X, 359\u00B0 about Y, \u221290\u00B0 "
          "about Z, eye distance 1000"},
     };

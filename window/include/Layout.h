@@ -117,13 +117,16 @@ inline constexpr TAccessibleText AccessibleText(TControl Control) {
     switch (Control) {
         case TControl::PaintBox1:
             return {"Drawing area",
-                    "Drag out a rectangle here with any mouse button, or with the arrow keys between two presses of Space; it is drawn turned and in perspective"};
+                    "Drag out a rectangle here with any mouse button, or with the arrow keys between two presses of "
+                    "Space; it is drawn turned and in perspective"};
         case TControl::Panel1:
             return {PanelCaption(Control),
-                    "Turns the rectangle about the X axis by a horizontal drag or Left and Right, about the Y axis by a vertical drag or Up and Down"};
+                    "Turns the rectangle about the X axis by a horizontal drag or Left and Right, about the Y axis by "
+                    "a vertical drag or Up and Down"};
         case TControl::Panel2:
             return {PanelCaption(Control),
-                    "Turns the rectangle about the X axis by a horizontal drag or Left and Right, about the Z axis by a vertical drag or Up and Down"};
+                    "Turns the rectangle about the X axis by a horizontal drag or Left and Right, about the Z axis by "
+                    "a vertical drag or Up and Down"};
         case TControl::TrackBar1:
             return {"Eye distance", "The eye's distance in the perspective projection, from -1000 to 1000"};
     }
