@@ -6,7 +6,9 @@
 
 #include "Accessible.h"
 #include "ControlKeys.h"
+#include "FormAccessible.h"
 #include "GdiBitmap.h"
+#include "PictureDescription.h"
 #include "Resources.h"
 #include "WideText.h"
 #include "WindowProc.h"
@@ -96,6 +98,8 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
     SendMessageW(Handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
     Driver_.Place(Font_.Layout());
     PaintBox_ = std::make_unique<TPaintBox>(Handle_, Font_.Layout(), Driver_);
+    Accessibility_ = std::make_unique<TFormAccessibility>(Handle_, Widen(AccessibleText(TControl::PaintBox1).Name));
+    Accessibility_->SetArea(PaintBox_->Bounds());
 
     try {
         const auto MakePanel = [&](TControl Panel) {
@@ -121,6 +125,7 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
     }
 
     Driver_.Create();
+    DescribePicture();
 }
 
 TMainWindow::~TMainWindow() {
@@ -213,14 +218,21 @@ LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP: Mouse(Message, W, L); return 0;
+        case WM_MBUTTONUP:
+            Mouse(Message, W, L);
+            DescribePicture();
+            return 0;
         case WM_CAPTURECHANGED:
             if (reinterpret_cast<HWND>(L) != Handle_) Driver_.CaptureLost();
             return 0;
         case WM_CANCELMODE: Driver_.CancelCapture(); return DefWindowProcW(Handle_, Message, W, L);
         case WM_HSCROLL:
             if (TrackBar_ && reinterpret_cast<HWND>(L) == TrackBar_) Driver_.SliderChanged();
+            DescribePicture();
             return 0;
+        case WM_GETOBJECT:
+            if (const LRESULT Object = Accessibility_ ? Accessibility_->ObjectFor(W, L) : 0) return Object;
+            return DefWindowProcW(Handle_, Message, W, L);
         case WM_ACTIVATE:
             // The control that had the keyboard gets it back on the way in.
             if (LOWORD(W) == WA_INACTIVE) {
@@ -295,6 +307,13 @@ void TMainWindow::Paint() {
     EndPaint(Handle_, &Paint);
 }
 
+// Screen readers hear of the change (EVENT_OBJECT_DESCRIPTIONCHANGE).
+void TMainWindow::DescribePicture() {
+    if (!Accessibility_ || !TrackBar_) return;
+    Accessibility_->SetDescription(Widen(PictureDescription(Driver_.Form(), TrackBarPosition()) + ". " +
+                                         AccessibleText(TControl::PaintBox1).Description));
+}
+
 void TMainWindow::InvalidateAroundArea() {
     const RECT Around = AroundArea(PaintBox_->Bounds());
     InvalidateRect(Handle_, &Around, TRUE);
@@ -311,6 +330,7 @@ bool TMainWindow::OnKey(WPARAM VirtualKey) {
                                             : Panel2_ && Focus == Panel2_->Handle() ? std::optional(TControl::Panel2)
                                                                                     : std::nullopt;
     if (!Key || !Control || !Driver_.Key(*Control, *Key, ShiftHeld())) return false;
+    DescribePicture();
     if (*Control == TControl::PaintBox1 && Handle_) InvalidateAroundArea();
     return true;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FloatingPoint.h"
+#include "FormAccessible.h"
 #include "FormDriver.h"
 #include "FormFont.h"
 #include "FrontEnd.h"
@@ -80,6 +81,7 @@ private:
     void Mouse(UINT Message, WPARAM W, LPARAM L);
     void Paint();
     void InvalidateAroundArea();
+    void DescribePicture();
     bool OnKey(WPARAM VirtualKey);
 
     std::string ExecutablePath_;
@@ -88,6 +90,7 @@ private:
     TFormDriver Driver_{*this, LowerCase};
     HWND Handle_ = nullptr;
     std::unique_ptr<TPaintBox> PaintBox_;
+    std::unique_ptr<TFormAccessibility> Accessibility_;
     std::unique_ptr<TPanel> Panel1_;
     std::unique_ptr<TPanel> Panel2_;
     HWND TrackBar_ = nullptr;
