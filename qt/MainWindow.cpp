@@ -367,7 +367,8 @@ void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text
     if (ButtonWatch_) ButtonWatch_->End();
     // With no window manager X gives the keyboard to the root window once
     // the box has gone; the window takes it back, to the control that had it.
-    activateWindow();
+    // (A Wayland compositor hands it back itself.)
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) activateWindow();
 }
 
 TPoint TMainWindow::FormOrigin() const { return DeviceCorner(mapToGlobal(QPointF(0, 0)), Ratio_); }
