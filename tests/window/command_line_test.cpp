@@ -134,7 +134,7 @@ TEST(CommandLineTexts, AWindowsBoxPartsNoArgumentAcrossLines) {
     EXPECT_EQ(List,
               "[/?" + NoBreakSpace + "|" + NoBreakSpace + "--help" + NoBreakSpace + "|" + NoBreakSpace + "--version]");
     EXPECT_EQ(RefusalText("two words", Windows),
-              "rotate3d: unknown argument 'two" + NoBreakSpace + "words'; see 'rotate3d" + NoBreakSpace + "/?'");
+              "rotate3d: unknown argument\n'two" + NoBreakSpace + "words'\nsee 'rotate3d" + NoBreakSpace + "/?'");
     // A terminal does not wrap: Unix keeps the argument as it came.
     EXPECT_EQ(RefusalText("two words", Unix), "rotate3d: unknown argument 'two words'; see 'rotate3d --help'");
 }

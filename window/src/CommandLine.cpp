@@ -60,9 +60,12 @@ std::string UsageText(TConventions Conventions) {
 }
 
 std::string RefusalText(std::string_view Argument, TConventions Conventions) {
-    const char* Help = Conventions == TConventions::Windows ? ROTATE3D_NAME " /?" : ROTATE3D_NAME " --help";
-    return ROTATE3D_NAME ": unknown argument '" + Unbroken(Argument, Conventions) + "'; see '" +
-           Unbroken(Help, Conventions) + "'";
+    if (Conventions == TConventions::Unix)
+        return ROTATE3D_NAME ": unknown argument '" + std::string(Argument) + "'; see '" ROTATE3D_NAME " --help'";
+    // A box is narrow: the argument on a line of its own, so that only one
+    // wider than the box itself would wrap.
+    return ROTATE3D_NAME ": unknown argument\n'" + Unbroken(Argument, Conventions) + "'\nsee '" +
+           Unbroken(ROTATE3D_NAME " /?", Conventions) + "'";
 }
 
 std::string DisplayFailureText(std::string_view Reason) {
