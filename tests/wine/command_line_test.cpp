@@ -105,12 +105,14 @@ using rotate3d::TConventions;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowsCommandLine,
-    testing::Values(BoxCase{"Help", {"--help"}, rotate3d::UsageText(TConventions::Windows), 0},
-                    BoxCase{"ShortHelp", {"-h"}, rotate3d::UsageText(TConventions::Windows), 0},
-                    BoxCase{"WindowsHelp", {"/?"}, rotate3d::UsageText(TConventions::Windows), 0},
-                    BoxCase{"Version", {"--version"}, ROTATE3D_VERSION_TEXT, 0},
-                    BoxCase{"Nonsense", {"nonsense-arg"}, rotate3d::RefusalText("nonsense-arg", TConventions::Windows), 2},
-                    BoxCase{"HelpBesideNonsense", {"--help", "-reverse"}, rotate3d::RefusalText("-reverse", TConventions::Windows), 2}),
+    testing::Values(
+        BoxCase{"Help", {"--help"}, rotate3d::UsageText(TConventions::Windows), 0},
+        BoxCase{"ShortHelp", {"-h"}, rotate3d::UsageText(TConventions::Windows), 0},
+        BoxCase{"WindowsHelp", {"/?"}, rotate3d::UsageText(TConventions::Windows), 0},
+        BoxCase{"Version", {"--version"}, ROTATE3D_VERSION_TEXT, 0},
+        BoxCase{"Nonsense", {"nonsense-arg"}, rotate3d::RefusalText("nonsense-arg", TConventions::Windows), 2},
+        BoxCase{
+            "HelpBesideNonsense", {"--help", "-reverse"}, rotate3d::RefusalText("-reverse", TConventions::Windows), 2}),
     [](const testing::TestParamInfo<BoxCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
