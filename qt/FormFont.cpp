@@ -1,9 +1,9 @@
 #include "FormFont.h"
 
-#include <cstdio>
-
 #include <QFontMetrics>
 #include <QStringList>
+
+#include "FormMetrics.h"
 
 namespace rotate3d {
 
@@ -14,20 +14,15 @@ void InstallFontSubstitution() {
         QFont::insertSubstitution(DesignFontFamily(), QStringLiteral("VL PGothic"));
 }
 
-int32_t LayoutPixelsPerInch(qreal Reported) {
-    const TScreenDpi Dpi = ScreenPixelsPerInch(Reported);
-    if (Dpi.TakenIn) std::fprintf(stderr, "%s\n", DpiTakenInMessage(Reported, Dpi.PixelsPerInch).c_str());
-    return Dpi.PixelsPerInch;
-}
-
-TFormLayout LayoutForFont(const QString& Family, int32_t PixelsPerInch) {
+TFormLayout LayoutForScreen(const QString& Family, qreal ReportedDpi) {
     InstallFontSubstitution();
-    TFormLayout Layout{QFont(Family), 0, {}};
-    Layout.Font.setPixelSize(ScaledFontHeight(DesignFontHeight, PixelsPerInch));
-    // The text height as Windows measures it: ascent plus descent.
-    Layout.TextHeight = QFontMetrics(Layout.Font).height();
-    Layout.Controls = ScaledLayout(Layout.TextHeight);
-    return Layout;
+    QFont Font(Family);
+    const TFormMetrics Metrics = MetricsForScreen(ReportedDpi, [&Font](int32_t Height) {
+        Font.setPixelSize(Height);
+        // The text height as Windows measures it: ascent plus descent.
+        return QFontMetrics(Font).height();
+    });
+    return {Font, Metrics.TextHeight, Metrics.Controls};
 }
 
 }  // namespace rotate3d

@@ -25,12 +25,8 @@ struct TFormLayout {
     TLayout Controls;
 };
 
-// The dpi the layout follows for a screen whose Qt reports Reported (Xft.dpi
-// on X11), said on the error output when it was taken into the range.
-int32_t LayoutPixelsPerInch(qreal Reported);
-
-// The font of Family at the design height, first scaled to PixelsPerInch when
-// that is not 96; then its text height measured and the controls scaled by it.
-TFormLayout LayoutForFont(const QString& Family, int32_t PixelsPerInch);
+// The font of Family and the controls for a screen whose Qt reports
+// ReportedDpi (Xft.dpi on X11), by the window logic's rule.
+TFormLayout LayoutForScreen(const QString& Family, qreal ReportedDpi);
 
 }  // namespace rotate3d

@@ -66,7 +66,7 @@ void KeepDevicePixels() {
 TMainWindow::TMainWindow(TMainWindowOptions Options)
     : ExecutablePath_(Options.ExecutablePath.empty() ? RunningExecutablePath() : std::move(Options.ExecutablePath)),
       Ratio_(UsableRatio(screen()->devicePixelRatio())),
-      Layout_(LayoutForFont(Options.FontFamily, LayoutPixelsPerInch(screen()->logicalDotsPerInchY() * Ratio_))) {
+      Layout_(LayoutForScreen(Options.FontFamily, screen()->logicalDotsPerInchY() * Ratio_)) {
     InstallAccessibleRoles();
     // The layout is in device pixels; Qt's widgets take its own.
     QFont Font = Layout_.Font;
@@ -152,7 +152,7 @@ TPoint TMainWindow::ClientOrigin(TControl Control) const {
 }
 
 void TMainWindow::RepaintPaintBox() {
-    const QRect Changed = std::exchange(BackBuffer_.Changed, QRect());
+    const QRect Changed = ToQRect(std::exchange(BackBuffer_.Changed, TRect{}));
     if (!BackBuffer_.Image) {
         PaintBox_->repaint();
     } else if (!PaintBox_->SendsStraight(*BackBuffer_.Image)) {

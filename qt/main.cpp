@@ -84,17 +84,8 @@ private:
 int main(int argc, char* argv[]) {
     const rotate3d::TCommandLine Line = rotate3d::ParseCommandLine(
         std::vector<std::string>(argv + std::min(argc, 1), argv + argc), rotate3d::TConventions::Unix);
-    switch (Line.Command) {
-        case rotate3d::TCommand::Run: break;
-        case rotate3d::TCommand::Help:
-            std::fputs(rotate3d::UsageText(rotate3d::TConventions::Unix).c_str(), stdout);
-            break;
-        case rotate3d::TCommand::Version: std::puts(rotate3d::VersionText().c_str()); break;
-        case rotate3d::TCommand::Refuse:
-            std::fprintf(stderr, "%s\n", rotate3d::RefusalText(Line.Refused).c_str());
-            break;
-    }
-    if (Line.Command != rotate3d::TCommand::Run) return rotate3d::ExitStatusOf(Line.Command);
+    if (Line.Command != rotate3d::TCommand::Run)
+        return rotate3d::WriteAnswer(rotate3d::AnswerTo(Line, rotate3d::TConventions::Unix), stdout, stderr);
 
     QtsHandler = qInstallMessageHandler(SayLostConnectionOnce);
     rotate3d::KeepDevicePixels();

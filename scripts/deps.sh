@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need,
-# only those that are missing. Through sudo when not root.
+# Installs the Debian packages that are missing, through sudo when not root.
+#   scripts/deps.sh run    what building the program (release preset, tests
+#                          and benchmarks off) and running it need
+#   scripts/deps.sh [test] that and everything the tests, the benchmarks,
+#                          the cross builds, the fuzzer and the lint step need
 set -euo pipefail
 
-packages=(
-  # build
-  g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libx11-xcb-dev
+run_packages=(
+  # the compiler and the build tools; dpkg-buildflags for the release
+  # preset's hardening, and rsvg-convert for the icon's PNGs
+  g++ cmake ninja-build pkg-config dpkg-dev librsvg2-bin
+  # Qt 6 Widgets and what the front end builds against: OpenGL's headers
+  # (Qt's CMake package asks for them), XCB with XInput and MIT-SHM
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-xinput-dev libxcb-shm0-dev
   # Wayland: Qt's platform plugin, its private headers (the native window's
   # wl_surface), and the pointer constraints protocol bound by wayland-scanner
   qt6-wayland qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
-  # the window font's substitute, and the fonts the scaling tests measure
-  fonts-vlgothic fonts-ipafont-gothic fonts-dejavu-core
+  # the window font's substitute
+  fonts-vlgothic
+)
+
+test_packages=(
+  # the tests and the benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # the fonts the scaling tests measure
+  fonts-ipafont-gothic fonts-dejavu-core
   # the tests in a real X server
   xvfb xauth xdotool imagemagick x11-utils
   # the controls' accessible names read as a screen reader does: AT-SPI on a
@@ -31,8 +43,8 @@ packages=(
   gstreamer1.0-plugins-good python3-gi gir1.2-glib-2.0 kwin-wayland plasma-wayland-protocols
   # the latency benchmark: Xlib, XTest, XDamage
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev
-  # the drawing area on X11: MIT-SHM through xcb
-  libxcb-shm0-dev
+  # Xlib's XCB bridge, beside the arm64 one below
+  libx11-xcb-dev
   # the 32-bit Windows program: its cross compiler, and GoogleTest's sources
   # for its tests (built for Windows)
   g++-mingw-w64-i686-posix googletest
@@ -40,9 +52,9 @@ packages=(
   # ClipCursor does nothing), a face with MS P Gothic's metrics, and the face
   # Wine draws its own boxes in where present, so they look alike everywhere
   wine wine32:i386 libxi6:i386 fonts-wine fonts-horai-umefont fonts-liberation
-  # the icon's PNGs (from its SVG) and the Windows .ico; the Debian package
-  # (dpkg-shlibdeps, file) and its checks; unzip for the Windows zip's test
-  librsvg2-bin icoutils dpkg-dev file desktop-file-utils appstream lintian unzip
+  # the Windows .ico; the Debian package (dpkg-shlibdeps, file) and its
+  # checks; unzip for the Windows zip's test
+  icoutils file desktop-file-utils appstream lintian unzip
   # the Windows installer (CPack's NSIS generator runs makensis)
   nsis
   # the program for 64-bit ARM: its cross compiler, user-mode QEMU for its
@@ -54,7 +66,18 @@ packages=(
   clang-14 libclang-rt-14-dev
   # the lint step: the formatter, and clang-tidy with its parallel runner
   clang-format-14 clang-tidy-14
+  # the geometry and the window logic for WebAssembly: Debian's Emscripten
+  # (it brings the JavaScript modules its linker runs, node-acorn)
+  emscripten
 )
+# Node runs the WebAssembly tests: Debian's, unless a Node is there already.
+command -v node >/dev/null || test_packages+=(nodejs)
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the style, then builds and runs every
 # test: once under AddressSanitizer and UndefinedBehaviorSanitizer, once
-# optimised (-O2), and the cross builds' under Wine and QEMU.
+# optimised (-O2), and the cross builds' under Wine, QEMU and Node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
+scripts/deps.sh test
 
 # clang-format and clang-tidy (.clang-format, .clang-tidy); either failing
 # fails the run.
@@ -31,6 +31,13 @@ done
 cmake --preset aarch64
 cmake --build --preset aarch64
 ctest --preset aarch64
+
+# The geometry and the window logic for WebAssembly (Emscripten), their tests
+# under Node. After the native optimised build too: its geometry is compared
+# with that build's, input by input.
+cmake --preset wasm
+cmake --build --preset wasm
+ctest --preset wasm
 
 # The geometry's fuzzer (clang, libFuzzer): a bounded run of about a minute.
 cmake --preset fuzz

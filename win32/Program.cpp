@@ -27,13 +27,10 @@ int RunProgram(HINSTANCE Instance, int CmdShow) {
     // No console to print to: the answer comes in a box, as errors do.
     const TCommandLine Line = ParseCommandLine(ArgumentsOf(GetCommandLineW()), TConventions::Windows);
     if (Line.Command != TCommand::Run) {
-        const bool Refused = Line.Command == TCommand::Refuse;
-        const std::string Text = Refused                             ? RefusalText(Line.Refused, TConventions::Windows)
-                                 : Line.Command == TCommand::Version ? VersionText()
-                                                                     : UsageText(TConventions::Windows);
-        MessageBoxW(nullptr, Widen(Text).c_str(), Widen(ApplicationTitle(ModulePath(), LowerCase)).c_str(),
-                    (Refused ? MB_ICONSTOP : MB_ICONINFORMATION) | MB_OK);
-        return ExitStatusOf(Line.Command);
+        const TAnswer Answer = AnswerTo(Line, TConventions::Windows);
+        MessageBoxW(nullptr, Widen(Answer.Text).c_str(), Widen(ApplicationTitle(ModulePath(), LowerCase)).c_str(),
+                    (Answer.IsError ? MB_ICONSTOP : MB_ICONINFORMATION) | MB_OK);
+        return Answer.Status;
     }
     SetUpFloatingPoint();
     // COM, for the notes screen readers read (Accessible.h); none is no failure.

@@ -84,6 +84,16 @@ TEST(CommandLineHelp, NamesTheEnvironmentItReads) {
         EXPECT_NE(R.Out.find(Name), std::string::npos) << Name << " missing:\n" << R.Out;
 }
 
+// As GNU tools do: an answer the output did not take is no success.
+TEST(CommandLineHelp, WrittenToAFullDeviceFailsWithStatusOneAndSaysWhy) {
+    for (const char* Argument : {"--help", "--version"}) {
+        const TOutcome R = RunApart({"/bin/sh", "-c", R"(exec "$0" "$1" >/dev/full)", ROTATE3D_PROGRAM, Argument},
+                                    DisplayVariables, {});
+        EXPECT_EQ(R.Status, 1) << Argument << "\n" << Described(R);
+        EXPECT_EQ(R.Err, "rotate3d: write error: No space left on device\n") << Argument << "\n" << Described(R);
+    }
+}
+
 struct DisplayCase {
     const char* Name;
     std::vector<std::string> Set;

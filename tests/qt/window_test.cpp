@@ -361,7 +361,7 @@ TEST(FormFont, TheFontHeightFollowsTheScreenBeforeItIsMeasured) {
         int PixelSize;
     } const Cases[] = {{96, 12}, {120, 15}, {144, 18}, {72, 9}};
     for (const auto& C : Cases) {
-        const TFormLayout Layout = LayoutForFont(DesignFontFamily(), C.PixelsPerInch);
+        const TFormLayout Layout = LayoutForScreen(DesignFontFamily(), C.PixelsPerInch);
         EXPECT_EQ(Layout.Font.pixelSize(), C.PixelSize) << C.PixelsPerInch;
         EXPECT_EQ(Layout.TextHeight, QFontMetrics(Layout.Font).height()) << C.PixelsPerInch;
         if (C.PixelsPerInch == 96) {

@@ -2,6 +2,7 @@
 // pointer, its buttons and the error box, noting what the core asked for.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,27 @@
 #include "FormDriver.h"
 
 namespace rotate3d {
+
+// A back buffer of the right size that keeps no pixels, for tests of what
+// the handlers decide rather than what they draw.
+class TBlankBitmap final : public TBitmap {
+public:
+    TBlankBitmap(int32_t Width, int32_t Height) : Width_(Width), Height_(Height) {}
+    int32_t Width() const override { return Width_; }
+    int32_t Height() const override { return Height_; }
+    TCanvas& Canvas() override { return Canvas_; }
+
+private:
+    struct TBlankCanvas final : TCanvas {
+        void FillRect(const TRect&) override {}
+        void Rectangle(const TRect&) override {}
+        void FrameRect(const TRect&) override {}
+        void Polyline(const TPointArray&) override {}
+        void Polygon(const TPointArray&) override {}
+    };
+    int32_t Width_, Height_;
+    TBlankCanvas Canvas_;
+};
 
 class TFakeFrontEnd : public TFakeWindow<TFrontEnd> {
 public:
@@ -31,6 +53,9 @@ public:
         return {Button, Held, Client, {Origin.X + Client.X, Origin.Y + Client.Y}, 0};
     }
 
+    std::unique_ptr<TBitmap> CreateBitmap(int32_t W, int32_t H) override {
+        return std::make_unique<TBlankBitmap>(W, H);
+    }
     TPoint FormOrigin() const override { return Origin; }
     void RepaintPaintBox() override {
         ++Repaints;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,70 @@ TEST(CommandLineStatus, HelpAndVersionSucceedARefusalDoesNot) {
     EXPECT_NE(RefusedStatus, 0);
     EXPECT_NE(DisplayFailureStatus, 0);
     EXPECT_NE(DisplayFailureStatus, RefusedStatus);
+}
+
+struct TAnswerCase {
+    const char* Name;
+    TCommandLine Line;
+    std::string Out, Err;  // what the streams read after it
+    int Status;
+};
+
+const TAnswerCase AnswerCases[] = {
+    {"VersionOnTheOutput", {TCommand::Version, ""}, ROTATE3D_VERSION_TEXT "\n", "", 0},
+    {"RefusalOnTheErrorOutput",
+     {TCommand::Refuse, "-x"},
+     "",
+     "rotate3d: unknown argument '-x'; see 'rotate3d --help'\n",
+     RefusedStatus},
+};
+
+class Answering : public testing::TestWithParam<TAnswerCase> {};
+
+// Each answer is a line of its own on its stream, however its text ends.
+TEST_P(Answering, WritesOneLineToItsStreamAndEndsWithItsStatus) {
+    const TAnswerCase& C = GetParam();
+    std::FILE* Out = std::tmpfile();
+    std::FILE* Err = std::tmpfile();
+    ASSERT_TRUE(Out && Err);
+    EXPECT_EQ(WriteAnswer(AnswerTo(C.Line, TConventions::Unix), Out, Err), C.Status);
+    const auto Read = [](std::FILE* F) {
+        std::rewind(F);
+        std::string Text;
+        for (int Ch; (Ch = std::fgetc(F)) != EOF;) Text += static_cast<char>(Ch);
+        std::fclose(F);
+        return Text;
+    };
+    EXPECT_EQ(Read(Out), C.Out);
+    EXPECT_EQ(Read(Err), C.Err);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, Answering, testing::ValuesIn(AnswerCases),
+                         [](const testing::TestParamInfo<TAnswerCase>& Info) { return Info.param.Name; });
+
+TEST(CommandLineAnswer, TheUsageEndsWithOneLineBreakAsTheOtherAnswers) {
+    const TAnswer Help = AnswerTo({TCommand::Help, ""}, TConventions::Unix);
+    EXPECT_FALSE(Help.IsError);
+    EXPECT_EQ(Help.Status, 0);
+    EXPECT_EQ(Help.Text + "\n", UsageText(TConventions::Unix));
+}
+
+// A stream that takes no writes, as a full disk or a closed pipe: the help
+// said nothing, and the program must not end as if it had.
+TEST(CommandLineAnswer, AFailedWriteOfTheHelpSaysSoAndEndsWithStatusOne) {
+    const std::filesystem::path Path = std::filesystem::temp_directory_path() / "rotate3d-read-only-answer";
+    std::fclose(std::fopen(Path.string().c_str(), "w"));
+    std::FILE* ReadOnly = std::fopen(Path.string().c_str(), "r");
+    std::FILE* Err = std::tmpfile();
+    ASSERT_TRUE(ReadOnly && Err);
+    EXPECT_EQ(WriteAnswer(AnswerTo({TCommand::Help, ""}, TConventions::Unix), ReadOnly, Err), 1);
+    std::fclose(ReadOnly);
+    std::filesystem::remove(Path);
+    std::rewind(Err);
+    char Said[200] = {};
+    ASSERT_NE(std::fgets(Said, sizeof Said, Err), nullptr);
+    std::fclose(Err);
+    EXPECT_TRUE(std::string(Said).starts_with("rotate3d: write error")) << Said;
 }
 
 TEST(CommandLineTexts, TheVersionIsTheProjectsNameAndVersion) { EXPECT_EQ(VersionText(), ROTATE3D_VERSION_TEXT); }

@@ -39,6 +39,11 @@ public:
     std::vector<std::string> Titles;
     // What ending the captures runs, and what runs while the next box is up.
     std::function<void()> OnCancel, WhileBoxIsUp;
+    // A platform that cannot tell where the controls are, until the fifth box.
+    bool OriginFails = false;
+    // A box that returns at once and is answered later, as a page's dialog.
+    bool BoxWaits = true;
+    bool ErrorBoxWaits() const override { return BoxWaits; }
 
     // A left press at (X, Y) in Panel, which starts a drag there.
     void PressIn(TControl Panel, int32_t X, int32_t Y) { Driver.Press(At(Panel, {X, Y})); }
@@ -51,6 +56,7 @@ public:
     void ShowErrorBox(const std::string& Title, const std::string& Text) override {
         Titles.push_back(Title);
         Log.push_back("box " + Text);
+        if (Titles.size() >= 5) OriginFails = false;
         if (const std::function<void()> Run = std::exchange(WhileBoxIsUp, nullptr)) Run();
     }
     bool ButtonHeld(TMouseButton Button) const override {
@@ -60,6 +66,10 @@ public:
     TButtonAfterBox ButtonAfterBox(TMouseButton Button) const override {
         EXPECT_EQ(Button, TMouseButton::Left) << "asked after another button than the drag's";
         return After;
+    }
+    TPoint ClientOrigin(TControl Control) const override {
+        if (OriginFails) throw std::runtime_error("no origin");
+        return TFakeFrontEnd::ClientOrigin(Control);
     }
 };
 
@@ -107,6 +117,64 @@ TEST(FormEdge, APanelDragIsConfinedAgainWhereTheFormIsAfterTheBoxAndItsOneMoveDr
     EXPECT_TRUE(Host.Edge.IsUnmadeMove(true, {500, 300}, 0));
     EXPECT_FALSE(Host.Edge.IsUnmadeMove(true, {501, 300}, 0));
     EXPECT_FALSE(Host.Edge.IsUnmadeMove(true, {500, 300}, 0));
+}
+
+// Through the core, as a front end hands the moves on: the one at the place
+// confining again left the pointer turns nothing, the next one does.
+TEST(FormEdge, TheMoveConfiningAgainCausesRaisesNoSecondBox) {
+    TEdgeHost Host;
+    Host.Driver.Create();
+    Host.Position = 0;  // where a tilted rectangle has no perspective
+    Host.PressIn(TControl::Panel1, 5, 5);
+    Host.Pointer = TPoint{500, 300};
+    Host.Edge.Guarded(Overflow);
+    ASSERT_EQ(Host.Titles.size(), 1u);
+    const auto MoveTo = [&](TPoint OnScreen) {
+        TMouseEvent Move = Host.At(TControl::Panel1, {OnScreen.X - 404, OnScreen.Y - 208});
+        Move.Held = ButtonBit(TMouseButton::Left);
+        Host.Driver.Move(Move);
+    };
+    MoveTo({500, 300});
+    EXPECT_EQ(Host.Titles.size(), 1u) << "the restore move was taken for the user's";
+    MoveTo({501, 300});
+    EXPECT_EQ(Host.Titles.size(), 2u);
+}
+
+// A toolkit may hand the move whose handler failed over again once the box
+// has gone, time stamp and all; a move with another stamp is the user's.
+TEST(FormEdge, TheFailedMoveHandedOverAgainAfterTheBoxIsDropped) {
+    TEdgeHost Host;
+    Host.Driver.Create();
+    Host.Position = 0;
+    Host.PressIn(TControl::Panel1, 5, 5);
+    TMouseEvent Move = Host.At(TControl::Panel1, {20, 5});
+    Move.Time = 7000;
+    Host.Driver.Move(Move);
+    ASSERT_EQ(Host.Titles.size(), 1u);
+    Host.Driver.Move(Move);
+    EXPECT_EQ(Host.Titles.size(), 1u);
+    Move.Time = 7001;
+    Host.Driver.Move(Move);
+    EXPECT_EQ(Host.Titles.size(), 2u);
+}
+
+// The drag's button is asked after only while a panel drag is on: a drag
+// that ended long ago leaves it noted, and an error in a rectangle drag
+// whose button goes up while the box is up must not end that old drag again.
+TEST(FormEdge, AnEndedPanelDragIsNotEndedAgainByALaterBox) {
+    TEdgeHost Host;
+    Host.Driver.Create();
+    Host.PressIn(TControl::Panel1, 5, 5);
+    Host.Driver.Release(Host.At(TControl::Panel1, {15, 25}));
+    ASSERT_FALSE(Host.Form.Rotating());
+    ASSERT_EQ(Host.Form.AngleX(), 30);
+    // A right-button rubber band, which takes no capture, the left held too.
+    Host.Held = ButtonBit(TMouseButton::Left) | ButtonBit(TMouseButton::Right);
+    Host.Driver.Press(Host.At(TControl::PaintBox1, {50, 50}, TMouseButton::Right));
+    Host.After = {false, TPoint{600, 500}};
+    Host.Edge.Guarded(Overflow);
+    EXPECT_EQ(Host.Form.AngleX(), 30);
+    EXPECT_EQ(Host.Form.AngleY(), 60);
 }
 
 TEST(FormEdge, APressAtTheRestoredPlaceIsTheUsersAndEndsTheWatch) {
@@ -191,6 +259,21 @@ TEST(FormEdge, AFailedReleaseIsNotEndedAgainAfterTheBox) {
     EXPECT_EQ(Host.Log, (std::vector<std::string>{"free", "box Integer overflow.", "confine 404,208,524,328"}));
 }
 
+// The release the box kept fails in its own handler. The platform still
+// takes the button for held, as it never saw it go up: the report of that
+// failure must not end the drag again, and so on box after box.
+TEST(FormEdge, AReleaseAfterTheBoxThatFailsIsReportedOnceAndTheDragWaits) {
+    TEdgeHost Host;
+    Host.PressIn(TControl::Panel1, 5, 5);
+    Host.Log.clear();
+    Host.After = {false, TPoint{419, 211}};
+    Host.WhileBoxIsUp = [&] { Host.OriginFails = true; };
+    Host.Edge.Guarded(Overflow);
+    EXPECT_EQ(Host.Titles.size(), 2u);
+    EXPECT_TRUE(Host.Form.Rotating());
+    EXPECT_EQ(Host.Form.AngleX(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(FormEdge, AfterTheBox, testing::ValuesIn(AfterBoxCases),
                          [](const testing::TestParamInfo<TAfterBoxCase>& Info) { return Info.param.Name; });
 
@@ -246,16 +329,55 @@ TEST(FormEdge, AFailureWhileABoxIsUpConfinesAgainOnceAfterTheLastBox) {
                                                   "box Invalid floating point operation.", "confine 404,208,524,328"}));
 }
 
+// A box that does not wait, as a browser's dialog: the report stops at the
+// box, and the rest comes once the front end says it was answered.
+TEST(FormEdge, ABoxThatDoesNotWaitLeavesThePointerFreeUntilItIsAnswered) {
+    TEdgeHost Host;
+    Host.BoxWaits = false;
+    Host.PressIn(TControl::Panel1, 5, 5);
+    Host.Log.clear();
+    Host.Edge.Guarded(Overflow);
+    EXPECT_EQ(Host.Log, (std::vector<std::string>{"free", "box Integer overflow."}));
+    Host.Driver.ErrorBoxAnswered();
+    Host.Driver.ErrorBoxAnswered();  // none open: nothing more
+    EXPECT_TRUE(Host.Form.Rotating());
+    EXPECT_EQ(Host.Log, (std::vector<std::string>{"free", "box Integer overflow.", "confine 404,208,524,328"}));
+}
+
+// Two boxes up at once, answered in turn: the drag is confined again, or
+// ended where its button went up, only after the last, with what was known
+// as the first failed.
+TEST(FormEdge, BoxesThatDoNotWaitResumeTheDragAfterTheLastIsAnswered) {
+    for (const bool ReleasedMeanwhile : {false, true}) {
+        TEdgeHost Host;
+        Host.BoxWaits = false;
+        Host.PressIn(TControl::Panel1, 5, 5);
+        Host.Log.clear();
+        Host.Edge.Guarded(Overflow);
+        Host.Held = 0;  // the second handler fails with the button up
+        Host.Edge.Guarded(Overflow);
+        Host.Driver.ErrorBoxAnswered();
+        EXPECT_EQ(Host.Log.size(), 4u) << "the pointer stays free while a box is up";
+        if (ReleasedMeanwhile) Host.After = {false, TPoint{419, 211}};
+        Host.Driver.ErrorBoxAnswered();
+        EXPECT_EQ(Host.Form.Rotating(), !ReleasedMeanwhile);
+        EXPECT_EQ(Host.Log.back(), ReleasedMeanwhile ? "free" : "confine 404,208,524,328");
+        EXPECT_EQ(Host.Form.AngleX(), ReleasedMeanwhile ? 30 : 0);
+    }
+}
+
 struct TReleaseCase {
     const char* Name;
     std::optional<TPoint> ReleasedAt;  // where the platform saw the button go up, on the screen
     std::optional<TPoint> Pointer;     // at OK
-    int32_t AngleX, AngleY;            // stored after OK
+    int32_t AngleX, AngleYOrZ;         // stored after OK: Y for XY, Z for XZ
     TPoint Origin = {100, 200};        // the form's client origin
+    TControl Panel = TControl::Panel1;
 };
 
 // Panel1's client area is (404, 208) to (524, 328) on the screen, Right and
-// Bottom excluded; the press was at (5, 5) in it. The drag kept the pointer
+// Bottom excluded, Panel2's (404, 336) to (524, 456); the press was at (5, 5)
+// in the panel. The drag kept the pointer
 // in there, so the release ends it at the point of the area the pointer
 // would have stopped at, three degrees a pixel from the press.
 // clang-format off
@@ -274,6 +396,9 @@ const TReleaseCase ReleaseCases[] = {
     {"NoPlaceKnownThePointerBeyondACorner", std::nullopt, TPoint{900, 700}, 342, 342},
     // The release minus the area's left edge takes 33 bits.
     {"BeyondThirtyTwoBits", TPoint{INT_MAX - 10, 211}, std::nullopt, 342, -6, {INT_MIN + 100, 200}},
+    // Brought into XZ's own area, not XY's.
+    {"InXZInside", TPoint{464, 396}, std::nullopt, 165, 165, {100, 200}, TControl::Panel2},
+    {"InXZBeyondTheTopEdgeWhereXYIs", TPoint{464, 300}, std::nullopt, 165, -15, {100, 200}, TControl::Panel2},
 };
 // clang-format on
 
@@ -283,14 +408,16 @@ TEST_P(ReleasedWhileTheBoxIsUp, EndsTheDragWhereTheConfinedPointerWouldHaveStopp
     const TReleaseCase& C = GetParam();
     TEdgeHost Host;
     Host.Origin = C.Origin;
-    Host.PressIn(TControl::Panel1, 5, 5);
+    Host.PressIn(C.Panel, 5, 5);
     Host.Log.clear();
     Host.After = {false, C.ReleasedAt};
     Host.Pointer = C.Pointer;
     Host.Edge.Guarded(Overflow);
     EXPECT_FALSE(Host.Form.Rotating());
     EXPECT_EQ(Host.Form.AngleX(), C.AngleX);
-    EXPECT_EQ(Host.Form.AngleY(), C.AngleY);
+    const bool InXY = C.Panel == TControl::Panel1;
+    EXPECT_EQ(Host.Form.AngleY(), InXY ? C.AngleYOrZ : 0);
+    EXPECT_EQ(Host.Form.AngleZ(), InXY ? 0 : C.AngleYOrZ);
     EXPECT_EQ(Host.Log, (std::vector<std::string>{"free", "box Integer overflow.", "free"}));
 }
 

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "Application.h"
+#include "FormMetrics.h"
 #include "Layout.h"
 #include "PictureDescription.h"
 
@@ -138,6 +141,33 @@ TEST(Layout, TheDpiTakenInIsSaidWithWhatWasReported) {
               "rotate3d: the screen's 100000 dpi is beyond 24 to 960; the window is laid out at 960 dpi");
     EXPECT_EQ(DpiTakenInMessage(1.5, 24),
               "rotate3d: the screen's 1.5 dpi is beyond 24 to 960; the window is laid out at 24 dpi");
+}
+
+// The front end makes its font at the height asked for and measures it: the
+// controls follow what it measured, not what was asked.
+TEST(FormMetrics, TheFontFollowsTheDpiAndTheControlsWhatTheFontMeasures) {
+    std::vector<int32_t> Asked;
+    const TFormMetrics M = MetricsForScreen(144, [&](int32_t Height) {
+        Asked.push_back(Height);
+        return Height + 3;
+    });
+    EXPECT_EQ(Asked, std::vector<int32_t>{18});
+    EXPECT_EQ(M.PixelsPerInch, 144);
+    EXPECT_EQ(M.FontHeight, 18);
+    EXPECT_EQ(M.TextHeight, 21);
+    EXPECT_EQ(M.Controls, ScaledLayout(21));
+}
+
+// However many windows a run makes, the dpi taken in is said once.
+TEST(FormMetrics, ADpiBeyondTheRangeIsLaidOutAtItsEndAndSaidOnceARun) {
+    const auto Measure = [](int32_t Height) { return Height; };
+    testing::internal::CaptureStderr();
+    const TFormMetrics First = MetricsForScreen(100000, Measure);
+    const TFormMetrics Second = MetricsForScreen(100000, Measure);
+    const std::string Said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(First.PixelsPerInch, 960);
+    EXPECT_EQ(Second.FontHeight, 120);
+    EXPECT_EQ(Said, DpiTakenInMessage(100000, 960) + "\n");
 }
 
 TEST(Layout, TheClientAreaHoldsTheScaledControlsWithTheirMargins) {

@@ -4,6 +4,7 @@
 // failure among them, are written here once for every front end.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,5 +50,20 @@ std::string DisplayFailureText(std::string_view Reason);
 // The status the program ends with, without opening a window, for any
 // command but Run: 0 after help and version, RefusedStatus after a refusal.
 int ExitStatusOf(TCommand Command);
+
+// The program's answer to any command but Run, given without a window: the
+// text, whether it is an error's, and the status to end with.
+struct TAnswer {
+    std::string Text;  // without a final line break
+    bool IsError;      // for the error output, or a stop box rather than a note
+    int Status;
+};
+
+TAnswer AnswerTo(const TCommandLine& Line, TConventions Conventions);
+
+// Writes Answer as a line to Out, or Err where it is an error's, and returns
+// its status. A write that fails (a full disk, a closed pipe) says so on Err
+// and ends with status 1, as GNU tools do, rather than report success.
+int WriteAnswer(const TAnswer& Answer, std::FILE* Out, std::FILE* Err);
 
 }  // namespace rotate3d

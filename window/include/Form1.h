@@ -35,7 +35,7 @@ public:
     // The control's client area in screen coordinates.
     TRect ClientScreenRect(TControl Control) const;
 
-    // Read-only views of the state, for the front end and for tests.
+    // Views of the state, for the form core and for tests.
     const TBitmap* Bitmap() const { return FBitmap.get(); }
     TBitmap* Bitmap() { return FBitmap.get(); }
     bool Dragging() const { return FDragging; }

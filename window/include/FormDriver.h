@@ -58,6 +58,9 @@ public:
     // a drag on the drawing area ends with its release at (-1, -1).
     void CancelCapture();
 
+    // The error box shown last has been answered, where the box does not wait.
+    void ErrorBoxAnswered() { Edge_.BoxAnswered(); }
+
     // Every notification of the slider, one that leaves its position too;
     // none before Create.
     void SliderChanged();

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Application.h"
 #include "Canvas.h"
@@ -67,8 +68,14 @@ public:
         Handling_.reset();
     }
 
-    // The error report for an error that left a handler.
+    // The error report for an error that left a handler: up to the box and,
+    // where the front end's box waits for its answer, the rest after it.
     void Report(const char* Message);
+    // The report's steps up to the box, for a front end whose box returns at once ...
+    void OpenReport(const char* Message);
+    // ... and after it, once the front end's box has been answered: the last
+    // one open, where several are.
+    void BoxAnswered();
 
     // A press that reaches a panel's handler, which starts its drag again.
     void PanelPressed(TControl Panel, TMouseButton Button);
@@ -112,7 +119,9 @@ private:
     TFrontEnd& FrontEnd_;
     TCaptureCancel& Captures_;
     TLowerCase LowerCase_;
-    int Depth_ = 0;  // error boxes up at once
+    // The error boxes up at once, the last opened last: whether the drag's
+    // button was held as each one's handler failed.
+    std::vector<bool> OpenBoxes_;
     bool Cancelling_ = false;
     bool Destroyed_ = false;
     // The last confinement asked for, relative to the form's client origin;

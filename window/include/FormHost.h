@@ -1,4 +1,4 @@
-// The few platform services the window logic asks of its front end.
+// The few platform services TForm1 asks of its host, the form core.
 #pragma once
 
 #include <memory>
@@ -24,7 +24,8 @@ public:
     // The control's client origin in screen coordinates.
     virtual TPoint ClientOrigin(TControl Control) const = 0;
 
-    // Paints the drawing area at once (running PaintBox1Paint) before returning.
+    // Paints the drawing area now where it is shown (running PaintBox1Paint);
+    // a hidden one is painted when it shows.
     virtual void RepaintPaintBox() = 0;
     // During PaintBox1Paint: copies the top-left Width x Height of Source onto
     // the drawing area at (0, 0). A host that knows which part of Source
@@ -33,8 +34,9 @@ public:
 
     virtual int32_t TrackBarPosition() const = 0;
 
-    // Confines the mouse cursor to Rect (screen coordinates, Right and Bottom
-    // excluded), or frees it when Rect is null.
+    // Asks for the mouse cursor to be kept in Rect (screen coordinates, Right
+    // and Bottom excluded), or frees it when Rect is null. The window system
+    // may take the request late or not at all.
     virtual void ClipCursor(const TRect* Rect) = 0;
 };
 

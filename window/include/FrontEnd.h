@@ -68,8 +68,11 @@ public:
     // repeat would go on paging behind the box.
     virtual void EndToolkitCaptures() {}
 
-    // The modal stop box with Title, Text and an OK button; returns after OK.
+    // The modal stop box with Title, Text and an OK button; returns after OK,
+    // or at once where ErrorBoxWaits says not, and then the front end tells
+    // the core when it is answered (TFormDriver::ErrorBoxAnswered).
     virtual void ShowErrorBox(const std::string& Title, const std::string& Text) = 0;
+    virtual bool ErrorBoxWaits() const { return true; }
 
     // Before each handler: what the handlers compute with, where a toolkit
     // may have changed it.

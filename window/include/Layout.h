@@ -41,6 +41,7 @@ inline constexpr int32_t DesignPixelsPerInch = 96;
 struct TControlBounds {
     TControl Control;
     TBounds Bounds;
+    friend bool operator==(const TControlBounds&, const TControlBounds&) = default;
 };
 
 // Positions relative to the window's client area.

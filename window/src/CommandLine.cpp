@@ -1,5 +1,8 @@
 #include "CommandLine.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace rotate3d {
 
 namespace {
@@ -77,5 +80,30 @@ std::string DisplayFailureText(std::string_view Reason) {
 }
 
 int ExitStatusOf(TCommand Command) { return Command == TCommand::Refuse ? RefusedStatus : 0; }
+
+TAnswer AnswerTo(const TCommandLine& Line, TConventions Conventions) {
+    switch (Line.Command) {
+        case TCommand::Refuse: return {RefusalText(Line.Refused, Conventions), true, ExitStatusOf(Line.Command)};
+        case TCommand::Version: return {VersionText(), false, ExitStatusOf(Line.Command)};
+        default: {
+            std::string Usage = UsageText(Conventions);
+            while (!Usage.empty() && Usage.back() == '\n') Usage.pop_back();
+            return {Usage, false, ExitStatusOf(Line.Command)};
+        }
+    }
+}
+
+int WriteAnswer(const TAnswer& Answer, std::FILE* Out, std::FILE* Err) {
+    std::FILE* To = Answer.IsError ? Err : Out;
+    errno = 0;
+    const bool Written = std::fputs(Answer.Text.c_str(), To) >= 0 && std::fputc('\n', To) != EOF &&
+                         std::fflush(To) == 0 && !std::ferror(To);
+    // An error's own output failing leaves nowhere to say so, and the status is a failure's already.
+    if (Written || Answer.IsError) return Answer.Status;
+    const int Reason = errno;
+    std::fprintf(Err, ROTATE3D_NAME ": write error%s%s\n", Reason ? ": " : "", Reason ? std::strerror(Reason) : "");
+    std::fflush(Err);
+    return 1;
+}
 
 }  // namespace rotate3d

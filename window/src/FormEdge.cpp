@@ -29,6 +29,11 @@ TFormEdge::TFormEdge(TForm1& Form, TFrontEnd& FrontEnd, TCaptureCancel& Captures
     : Form_(Form), FrontEnd_(FrontEnd), Captures_(Captures), LowerCase_(LowerCase) {}
 
 void TFormEdge::Report(const char* Message) {
+    OpenReport(Message);
+    if (FrontEnd_.ErrorBoxWaits()) BoxAnswered();
+}
+
+void TFormEdge::OpenReport(const char* Message) {
     if (Handling_ && Handling_->Time != 0) Reported_ = Handling_;
     const bool WasCancelling = std::exchange(Cancelling_, true);
     Guarded([this] { Captures_.CancelCaptures(); });
@@ -37,20 +42,23 @@ void TFormEdge::Report(const char* Message) {
     const bool DragButtonHeld = DragButton_ && FrontEnd_.ButtonHeld(*DragButton_);
     // A pointer trapped in a panel could not reach OK.
     FrontEnd_.FreePointer();
-
-    {
-        // Counted down however the box returns.
-        struct TOpenBox {
-            int& Depth;
-            explicit TOpenBox(int& D) : Depth(D) { ++Depth; }
-            ~TOpenBox() { --Depth; }
-            TOpenBox(const TOpenBox&) = delete;
-            TOpenBox& operator=(const TOpenBox&) = delete;
-        } Open(Depth_);
+    OpenBoxes_.push_back(DragButtonHeld);
+    try {
         FrontEnd_.ShowErrorBox(ApplicationTitle(FrontEnd_.ExecutablePath(), LowerCase_), ErrorReportText(Message));
+    } catch (...) {
+        OpenBoxes_.pop_back();
+        throw;
     }
+}
+
+void TFormEdge::BoxAnswered() {
+    if (OpenBoxes_.empty()) return;
+    const bool DragButtonHeld = OpenBoxes_.back();
+    OpenBoxes_.pop_back();
     // A box answered while another is still up leaves the pointer free.
-    if (Depth_ > 0) return;
+    if (!OpenBoxes_.empty()) return;
+    // Only a panel drag still on has a button to ask after and a confinement
+    // to restore: the button noted at an earlier drag's press says nothing.
     if (!Form_.Rotating()) return;
     // The window never heard a release that came while the box was up:
     // without this the drag would go on with no button held, confined,
@@ -100,9 +108,10 @@ void TFormEdge::FormDestroy() {
 // panel, so it ends where the confined pointer would have stopped: at the
 // place of the release or, where the platform cannot tell, of the pointer
 // now, brought into the panel's client area.
+// Should that release fail, it fails as one the window heard would: once,
+// with the confinement back. The platform never saw the button go up, so
+// its report must not ask after it again and end the drag again, box after box.
 void TFormEdge::EndPanelDrag(std::optional<TPoint> At) {
-    // Should the release fail, it fails as one the window heard would:
-    // once, with the confinement back.
     DragButton_.reset();
     if (!At) At = FrontEnd_.PointerPosition();
     Guarded([&] {
