@@ -16,10 +16,13 @@
 
 #include <cmath>
 
+#include "AccessibleRoles.h"
 #include "BoxKeyboard.h"
+#include "ControlKeys.h"
 #include "DevicePixels.h"
 #include "PaintBox.h"
 #include "Panel.h"
+#include "PictureDescription.h"
 #include "Titles.h"
 #include "TrackedBitmap.h"
 
@@ -64,6 +67,7 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     : ExecutablePath_(Options.ExecutablePath.empty() ? RunningExecutablePath() : std::move(Options.ExecutablePath)),
       FontFamily_(std::move(Options.FontFamily)),
       Ratio_(QtRatio()) {
+    InstallAccessibleRoles();
     setBackgroundRole(QPalette::Button);  // clBtnFace
     setAutoFillBackground(true);
 
@@ -86,10 +90,24 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     TrackBar_->setTickInterval(Settings.Frequency);
     TrackBar_->setTickPosition(QSlider::TicksBothSides);
     TrackBar_->setFocusPolicy(Qt::StrongFocus);
-    TrackBar_->ConnectChange([this] { Driver_.SliderChanged(); });
+    TrackBar_->ConnectChange([this] {
+        Driver_.SliderChanged();
+        DescribePicture();
+    });
     TrackBar_->setFocus();
+    // The drawing area and the panels take the focus by Tab only, as clicks
+    // on them never reach a widget: in the layout's order, the slider last.
+    for (QWidget* Keyed :
+         {static_cast<QWidget*>(PaintBox_), static_cast<QWidget*>(Panel1_), static_cast<QWidget*>(Panel2_)}) {
+        Keyed->setFocusPolicy(Qt::TabFocus);
+        Keyed->installEventFilter(this);
+    }
+    setTabOrder(PaintBox_, Panel1_);
+    setTabOrder(Panel1_, Panel2_);
+    setTabOrder(Panel2_, TrackBar_);
 
     Driver_.Create();
+    DescribePicture();
 
     // The outer size binds; with no frame the client area is all of it,
     // grown where it would cut off the scaled controls.
@@ -210,7 +228,15 @@ bool TMainWindow::RouteMouse(const QMouseEvent& Event, const QObject* Window) {
             break;
         default: Driver_.Move(Translated); break;
     }
+    if (!IsMove) DescribePicture();
     return Taken;
+}
+
+// Qt tells screen readers of the change (QAccessible::DescriptionChanged).
+void TMainWindow::DescribePicture() {
+    const QString Description = QString::fromStdString(PictureDescription(Driver_.Form(), TrackBar_->value()) + ". " +
+                                                       AccessibleText(TControl::PaintBox1).Description);
+    if (PaintBox_->accessibleDescription() != Description) PaintBox_->setAccessibleDescription(Description);
 }
 
 // Watching the top-level QWindow sees every mouse event of the window before
@@ -219,7 +245,9 @@ bool TMainWindow::RouteMouse(const QMouseEvent& Event, const QObject* Window) {
 // modal box; neither is what the handlers should hear. What the router took
 // goes no further; the slider gets its own events from Qt as usual.
 bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == WatchedWindows_[0] || Watched == WatchedWindows_[1]) {
+    if (const std::optional<TControl> Keyed = KeyedControl(Watched)) {
+        if (ControlEvent(*Keyed, *Event)) return true;
+    } else if (Watched == WatchedWindows_[0] || Watched == WatchedWindows_[1]) {
         switch (Event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
@@ -236,6 +264,54 @@ bool TMainWindow::eventFilter(QObject* Watched, QEvent* Event) {
         }
     }
     return QWidget::eventFilter(Watched, Event);
+}
+
+std::optional<TControl> TMainWindow::KeyedControl(const QObject* Watched) const {
+    if (Watched == PaintBox_) return TControl::PaintBox1;
+    if (Watched == Panel1_) return TControl::Panel1;
+    if (Watched == Panel2_) return TControl::Panel2;
+    return std::nullopt;
+}
+
+// A key on the drawing area or a panel with the focus, and the focus frames.
+bool TMainWindow::ControlEvent(TControl Control, QEvent& Event) {
+    switch (Event.type()) {
+        case QEvent::KeyPress: {
+            const auto& Key = static_cast<const QKeyEvent&>(Event);
+            const std::optional<TKey> Translated = KeyOf(Key);
+            if (!Translated || !Driver_.Key(Control, *Translated, ShiftHeld(Key))) return false;
+            DescribePicture();
+            if (Control == TControl::PaintBox1) update(AroundArea(PaintBox_->geometry()));
+            return true;
+        }
+        case QEvent::FocusOut:
+            // Not for the error box: the keyboard comes back after it.
+            if (static_cast<const QFocusEvent&>(Event).reason() != Qt::ActiveWindowFocusReason &&
+                static_cast<const QFocusEvent&>(Event).reason() != Qt::PopupFocusReason) {
+                Driver_.FocusLost(Control);
+                DescribePicture();
+            }
+            [[fallthrough]];
+        case QEvent::FocusIn:
+            if (Control != TControl::PaintBox1) {
+                this->Control(Control)->update();
+                return false;
+            }
+            // Its frame is on the face around it. Qt's own answer would repaint
+            // the area through Qt's backing store, which the back buffer passes
+            // by on X11, and the box's going would later show that stale copy.
+            update(AroundArea(PaintBox_->geometry()));
+            return true;
+        default: return false;
+    }
+}
+
+void TMainWindow::paintEvent(QPaintEvent* Event) {
+    QWidget::paintEvent(Event);
+    if (!PaintBox_->hasFocus()) return;
+    QPainter Painter(this);
+    const TKeyboardPointer& Pointer = Driver_.KeyboardPointer();
+    PaintFocusedArea(Painter, PaintBox_->geometry(), Pointer.At(), Ratio_, Pointer.Pressed());
 }
 
 void TMainWindow::WatchWindow() {
@@ -264,6 +340,7 @@ void TMainWindow::FitOuterSize() {
     if (OuterSizeFitted_ || !isVisible() || (frameGeometry().size() - size()).isNull()) return;
     OuterSizeFitted_ = true;
     resize(DesignSize());
+    KeepOnScreen();
 }
 
 // The client size that keeps the design's outer size, once the frame is
@@ -272,6 +349,17 @@ QSize TMainWindow::DesignSize() const {
     if (!OuterSizeFitted_) return FittedSize({FormBounds.Width, FormBounds.Height});
     const QSize Margins = frameGeometry().size() - size();
     return FittedSize(QSize(qRound(FormBounds.Width / Ratio_), qRound(FormBounds.Height / Ratio_)) - Margins);
+}
+
+// Once shown, and again once the frame is known: a screen too small for the
+// window at its design place would cut off its right or lower part. Later
+// moves are the user's. (On Wayland the compositor places the window.)
+void TMainWindow::KeepOnScreen() {
+    const QRect Frame = frameGeometry();
+    const QRect Available = screen()->availableGeometry();
+    const TBounds Kept = KeptOnScreen({Frame.x(), Frame.y(), Frame.width(), Frame.height()},
+                                      {Available.x(), Available.y(), Available.width(), Available.height()});
+    if (Kept.Left != Frame.x() || Kept.Top != Frame.y()) move(Kept.Left, Kept.Top);
 }
 
 // Left (in Qt's pixels), grown to hold the scaled controls.
@@ -285,6 +373,8 @@ void TMainWindow::showEvent(QShowEvent* Event) {
     WatchWindow();
     QWidget::showEvent(Event);
     FitOuterSize();
+    // Not on a restore from the taskbar: where the user put it stays.
+    if (!Event->spontaneous()) KeepOnScreen();
 }
 
 void TMainWindow::moveEvent(QMoveEvent* Event) {
@@ -313,6 +403,10 @@ void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text
     if (ButtonWatch_) ButtonWatch_->Begin();
     Box.exec();
     if (ButtonWatch_) ButtonWatch_->End();
+    // With no window manager X gives the keyboard to the root window once
+    // the box has gone; the window takes it back, to the control that had it.
+    // (A Wayland compositor hands it back itself.)
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) activateWindow();
 }
 
 TPoint TMainWindow::FormOrigin() const { return DeviceCorner(mapToGlobal(QPointF(0, 0)), Ratio_); }

@@ -72,6 +72,7 @@ public:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void moveEvent(QMoveEvent* Event) override;
@@ -88,8 +89,12 @@ private:
     void LayOut();
     // Lays the window out again where its ratio changed (another output).
     void FollowRatio();
+    void DescribePicture();
+    std::optional<TControl> KeyedControl(const QObject* Watched) const;
+    bool ControlEvent(TControl Control, QEvent& Event);
     void FitOuterSize();
     QSize DesignSize() const;
+    void KeepOnScreen();
     QSize FittedSize(QSize Left) const;
     void WatchWindow();
     void DestroyForm();

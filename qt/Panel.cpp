@@ -9,7 +9,7 @@ namespace rotate3d {
 
 TPanel::TPanel(QString Caption, QWidget* Parent) : QWidget(Parent), Caption_(std::move(Caption)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TPanel::paintEvent(QPaintEvent*) {
@@ -20,6 +20,11 @@ void TPanel::paintEvent(QPaintEvent*) {
     qDrawShadePanel(&Painter, rect(), Colors, false, 1);
     Painter.setPen(Colors.color(QPalette::WindowText));
     Painter.drawText(rect(), Qt::AlignCenter, Caption_);
+    if (hasFocus()) {
+        // Dotted, inside the edge, clear of the caption.
+        Painter.setPen(QPen(Colors.color(QPalette::WindowText), 1, Qt::DotLine));
+        Painter.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
 }
 
 }  // namespace rotate3d

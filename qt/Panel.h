@@ -1,5 +1,6 @@
 // A rotation panel: face colour, a raised one-pixel edge, its caption centred
-// in the window font. It never takes the keyboard focus.
+// in the window font; a dotted frame inside the edge while it has the
+// keyboard focus, which it takes by Tab only.
 #pragma once
 
 #include <QString>

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QWheelEvent>
 
 namespace rotate3d {
 
@@ -11,8 +13,14 @@ void TTrackBar::ConnectChange(std::function<void()> Change) {
     Change_ = std::move(Change);
     connect(this, &QAbstractSlider::actionTriggered, this, [this] {
         // Qt applies the action's value only after this signal; the handler reads it.
+        const QScopedValueRollback InAction(Acting_, true);
         setValue(sliderPosition());
         Change_();
+    });
+    // A value set from outside, as a screen reader sets it, with no action of
+    // the user's: the action's own change has redrawn already.
+    connect(this, &QAbstractSlider::valueChanged, this, [this] {
+        if (!Acting_) Change_();
     });
     connect(this, &QAbstractSlider::sliderReleased, this, [this] {
         if (!Ending_) Change_();
@@ -34,6 +42,17 @@ void TTrackBar::keyPressEvent(QKeyEvent* Event) {
                       static_cast<ushort>(Event->count()));
     QSlider::keyPressEvent(&Swapped);
     Event->setAccepted(Swapped.isAccepted());
+}
+
+// Each notch away from the user (up) is the Up key, towards the user Down,
+// as on a Windows track bar; Qt would raise the value by up to a page.
+void TTrackBar::wheelEvent(QWheelEvent* Event) {
+    Wheel_ += Event->angleDelta().y();
+    for (; Wheel_ >= QWheelEvent::DefaultDeltasPerStep; Wheel_ -= QWheelEvent::DefaultDeltasPerStep)
+        triggerAction(SliderSingleStepSub);
+    for (; Wheel_ <= -QWheelEvent::DefaultDeltasPerStep; Wheel_ += QWheelEvent::DefaultDeltasPerStep)
+        triggerAction(SliderSingleStepAdd);
+    Event->accept();
 }
 
 // A track bar has no use for the other buttons; Qt's style would have the

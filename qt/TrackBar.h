@@ -17,9 +17,10 @@ public:
     explicit TTrackBar(QWidget* Parent);
 
     // From now on Change runs on every change notification: after each action
-    // (a key, a page on the channel, a move of the thumb, a wheel step) once
-    // its value is applied, also one that leaves the position as it was, and
-    // after the thumb's release.
+    // (a key, a page on the channel, a move of the thumb, a wheel notch) once
+    // its value is applied, also one that leaves the position as it was,
+    // after the thumb's release, and once for a value set from outside (a
+    // screen reader's).
     void ConnectChange(std::function<void()> Change);
 
     // The error report's capture cancel: a press on the slider ends now,
@@ -29,6 +30,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
 
 private:
     void EndPress();
@@ -37,6 +39,8 @@ private:
     bool Pressing_ = false;  // inside QSlider's own press handling
     bool CancelledInPress_ = false;
     bool Ending_ = false;  // a press ended by the error report is no release of the user's
+    bool Acting_ = false;  // inside the change of one of the user's actions
+    int Wheel_ = 0;        // the wheel's turn short of a notch, in eighths of a degree
 };
 
 }  // namespace rotate3d

@@ -5,7 +5,10 @@
 #include <stdexcept>
 
 #include "Accessible.h"
+#include "ControlKeys.h"
+#include "FormAccessible.h"
 #include "GdiBitmap.h"
+#include "PictureDescription.h"
 #include "Resources.h"
 #include "WideText.h"
 #include "WindowProc.h"
@@ -17,6 +20,21 @@ namespace {
 constexpr const wchar_t* ClassName = L"TForm1";
 
 RECT ToRect(const TBounds& B) { return {B.Left, B.Top, B.Left + B.Width, B.Top + B.Height}; }
+
+// A screen too small for the window at its design place would cut off its
+// right or lower part, the caption's buttons with it.
+void KeepOnScreen(HWND Window) {
+    RECT Frame{};
+    GetWindowRect(Window, &Frame);
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof(Monitor);
+    if (!GetMonitorInfoW(MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST), &Monitor)) return;
+    const RECT& Work = Monitor.rcWork;
+    const TBounds Kept = KeptOnScreen({Frame.left, Frame.top, Frame.right - Frame.left, Frame.bottom - Frame.top},
+                                      {Work.left, Work.top, Work.right - Work.left, Work.bottom - Work.top});
+    if (Kept.Left != Frame.left || Kept.Top != Frame.top)
+        SetWindowPos(Window, nullptr, Kept.Left, Kept.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void ShowMessageBox(HWND Owner, const std::wstring& Title, const std::wstring& Text) {
     MessageBoxW(Owner, Text.c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
@@ -76,9 +94,12 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
         SetWindowPos(Handle_, nullptr, 0, 0, Outer.right - Outer.left, Outer.bottom - Outer.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    KeepOnScreen(Handle_);
     SendMessageW(Handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_.Handle()), FALSE);
     Driver_.Place(Font_.Layout());
     PaintBox_ = std::make_unique<TPaintBox>(Handle_, Font_.Layout(), Driver_);
+    Accessibility_ = std::make_unique<TFormAccessibility>(Handle_, Widen(AccessibleText(TControl::PaintBox1).Name));
+    Accessibility_->SetArea(PaintBox_->Bounds());
 
     try {
         const auto MakePanel = [&](TControl Panel) {
@@ -104,6 +125,7 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
     }
 
     Driver_.Create();
+    DescribePicture();
 }
 
 TMainWindow::~TMainWindow() {
@@ -130,6 +152,7 @@ void TMainWindow::CreateTrackBar(const RECT& B) {
     SendMessageW(TrackBar_, TBM_SETTHUMBLENGTH, Settings.ThumbLength, 0);
     SendMessageW(TrackBar_, TBM_SETSELSTART, FALSE, Settings.SelStart);
     SendMessageW(TrackBar_, TBM_SETSELEND, TRUE, Settings.SelEnd);
+    Focus_ = TrackBar_;
     SetFocus(TrackBar_);
 }
 
@@ -195,18 +218,46 @@ LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP: Mouse(Message, W, L); return 0;
+        case WM_MBUTTONUP:
+            Mouse(Message, W, L);
+            DescribePicture();
+            return 0;
         case WM_CAPTURECHANGED:
             if (reinterpret_cast<HWND>(L) != Handle_) Driver_.CaptureLost();
             return 0;
         case WM_CANCELMODE: Driver_.CancelCapture(); return DefWindowProcW(Handle_, Message, W, L);
         case WM_HSCROLL:
             if (TrackBar_ && reinterpret_cast<HWND>(L) == TrackBar_) Driver_.SliderChanged();
+            DescribePicture();
             return 0;
+        case WM_GETOBJECT:
+            if (const LRESULT Object = Accessibility_ ? Accessibility_->ObjectFor(W, L) : 0) return Object;
+            return DefWindowProcW(Handle_, Message, W, L);
+        case WM_ACTIVATE:
+            // The control that had the keyboard gets it back on the way in.
+            if (LOWORD(W) == WA_INACTIVE) {
+                const HWND Had = GetFocus();
+                if (Had == Handle_ || (Had && IsChild(Handle_, Had))) Focus_ = Had;
+                return 0;
+            }
+            return DefWindowProcW(Handle_, Message, W, L);
         case WM_SETFOCUS:
-            // The track bar is the one control that takes the keyboard.
-            if (TrackBar_) SetFocus(TrackBar_);
+            // The form's own focus is the drawing area's; else the control's.
+            if (Focus_ && Focus_ != Handle_ && IsWindow(Focus_))
+                SetFocus(Focus_);
+            else if (PaintBox_)
+                InvalidateAroundArea();
             return 0;
+        case WM_KILLFOCUS:
+            if (!PaintBox_) return 0;
+            InvalidateAroundArea();
+            // Not for a box: the keyboard comes back after it.
+            if (const HWND To = reinterpret_cast<HWND>(W); To && IsChild(Handle_, To))
+                Driver_.FocusLost(TControl::PaintBox1);
+            return 0;
+        case WM_KEYDOWN:
+            if (OnKey(W)) return 0;
+            return DefWindowProcW(Handle_, Message, W, L);
         case WM_ERASEBKGND:
             if (!PaintBox_) return DefWindowProcW(Handle_, Message, W, L);
             PaintBox_->EraseAround(reinterpret_cast<HDC>(W));
@@ -249,7 +300,56 @@ void TMainWindow::Paint() {
     PAINTSTRUCT Paint;
     const HDC Dc = BeginPaint(Handle_, &Paint);
     if (PaintBox_) PaintBox_->Paint(Dc, Paint.rcPaint);
+    if (PaintBox_ && GetFocus() == Handle_) {
+        const TKeyboardPointer& Pointer = Driver_.KeyboardPointer();
+        PaintFocusedArea(Dc, PaintBox_->Bounds(), Pointer.At(), Pointer.Pressed());
+    }
     EndPaint(Handle_, &Paint);
+}
+
+// Screen readers hear of the change (EVENT_OBJECT_DESCRIPTIONCHANGE).
+void TMainWindow::DescribePicture() {
+    if (!Accessibility_ || !TrackBar_) return;
+    Accessibility_->SetDescription(Widen(PictureDescription(Driver_.Form(), TrackBarPosition()) + ". " +
+                                         AccessibleText(TControl::PaintBox1).Description));
+}
+
+void TMainWindow::InvalidateAroundArea() {
+    const RECT Around = AroundArea(PaintBox_->Bounds());
+    InvalidateRect(Handle_, &Around, TRUE);
+}
+
+// ---- The keyboard -------------------------------------------------------------
+
+// A key on the drawing area (the form's own focus) or on a panel, which hands its keys on.
+bool TMainWindow::OnKey(WPARAM VirtualKey) {
+    const std::optional<TKey> Key = KeyOf(VirtualKey);
+    const HWND Focus = GetFocus();
+    const std::optional<TControl> Control = Focus == Handle_                        ? TControl::PaintBox1
+                                            : Panel1_ && Focus == Panel1_->Handle() ? TControl::Panel1
+                                            : Panel2_ && Focus == Panel2_->Handle() ? std::optional(TControl::Panel2)
+                                                                                    : std::nullopt;
+    if (!Key || !Control || !Driver_.Key(*Control, *Key, ShiftHeld())) return false;
+    DescribePicture();
+    if (*Control == TControl::PaintBox1 && Handle_) InvalidateAroundArea();
+    return true;
+}
+
+// Tab and Shift+Tab go round the drawing area, XY, XZ and the slider; no
+// dialog manager does it for a plain window.
+bool TMainWindow::PreTranslate(const MSG& Message) {
+    if (Message.message != WM_KEYDOWN || Message.wParam != VK_TAB || !Handle_ || !PaintBox_) return false;
+    if (Message.hwnd != Handle_ && !IsChild(Handle_, Message.hwnd)) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    const HWND Order[] = {Handle_, ControlHandle(TControl::Panel1), ControlHandle(TControl::Panel2), TrackBar_};
+    constexpr int Count = 4;
+    const HWND Focus = GetFocus();
+    int At = 0;
+    while (At < Count && Order[At] != Focus) ++At;
+    const int Next = At == Count ? 0 : (At + (ShiftHeld() ? Count - 1 : 1)) % Count;
+    Focus_ = Order[Next];
+    SetFocus(Focus_);
+    return true;
 }
 
 // ---- The pointer and the error box -------------------------------------------
@@ -270,7 +370,13 @@ void TMainWindow::EndToolkitCaptures() {
 }
 
 void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text) {
+    const HWND Focus = GetFocus();
     Options_.ErrorBox(Handle_, Widen(Title), Widen(Text));
+    // The keyboard back where it was; a system with no window manager to
+    // hand it on (X under Wine) leaves it nowhere once the box has gone.
+    if (!Handle_) return;
+    SetForegroundWindow(Handle_);
+    SetFocus(Focus && (Focus == Handle_ || IsChild(Handle_, Focus)) ? Focus : TrackBar_);
 }
 
 void TMainWindow::ConfinePointer(const TRect& Rect) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FloatingPoint.h"
+#include "FormAccessible.h"
 #include "FormDriver.h"
 #include "FormFont.h"
 #include "FrontEnd.h"
@@ -41,6 +42,9 @@ public:
     TMainWindow& operator=(const TMainWindow&) = delete;
 
     HWND Handle() const { return Handle_; }
+    // Before a message is dispatched: Tab's moves of the focus, which no
+    // control does itself. Whether the message is done with.
+    bool PreTranslate(const MSG& Message);
     // The control's own window; the drawing area has none and names the form's.
     HWND ControlHandle(TControl Control) const;
     // Where the control sits in the form's client area.
@@ -76,6 +80,9 @@ private:
     void CreateTrackBar(const RECT& Bounds);
     void Mouse(UINT Message, WPARAM W, LPARAM L);
     void Paint();
+    void InvalidateAroundArea();
+    void DescribePicture();
+    bool OnKey(WPARAM VirtualKey);
 
     std::string ExecutablePath_;
     TMainWindowOptions Options_;
@@ -83,9 +90,13 @@ private:
     TFormDriver Driver_{*this, LowerCase};
     HWND Handle_ = nullptr;
     std::unique_ptr<TPaintBox> PaintBox_;
+    std::unique_ptr<TFormAccessibility> Accessibility_;
     std::unique_ptr<TPanel> Panel1_;
     std::unique_ptr<TPanel> Panel2_;
     HWND TrackBar_ = nullptr;
+    // Which of the form's controls has the keyboard while the form is active:
+    // the form itself for the drawing area.
+    HWND Focus_ = nullptr;
 };
 
 }  // namespace rotate3d

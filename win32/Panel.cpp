@@ -26,9 +26,9 @@ TPanel::TPanel(HWND Parent, const RECT& Bounds, std::wstring Caption) : Caption_
     const HINSTANCE Instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Parent, GWLP_HINSTANCE));
     // No background brush: WM_PAINT covers every pixel.
     RegisterObjectClass<TPanel>(Instance, ClassName, nullptr);
-    Handle_ = CreateWindowExW(0, ClassName, Caption_.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, Bounds.left,
-                              Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top, Parent, nullptr,
-                              Instance, this);
+    Handle_ = CreateWindowExW(0, ClassName, Caption_.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP,
+                              Bounds.left, Bounds.top, Bounds.right - Bounds.left, Bounds.bottom - Bounds.top, Parent,
+                              nullptr, Instance, this);
     if (!Handle_) throw std::runtime_error("A panel could not be created");
 }
 
@@ -47,6 +47,11 @@ LRESULT TPanel::Handle(UINT Message, WPARAM W, LPARAM L) {
             if (LOWORD(L)) InvalidateRect(Handle_, nullptr, TRUE);
             return 0;
         case WM_GETFONT: return reinterpret_cast<LRESULT>(Font_);
+        // Its keys are the form's, as its mouse messages are.
+        case WM_KEYDOWN: return SendMessageW(GetParent(Handle_), Message, W, L);
+        case WM_GETDLGCODE: return DLGC_WANTARROWS;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: InvalidateRect(Handle_, nullptr, FALSE); return 0;
         case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
         case WM_PAINT: Paint(); return 0;
         case WM_NCDESTROY: {
@@ -73,6 +78,12 @@ void TPanel::Paint() {
     DrawTextW(Dc, Caption_.c_str(), static_cast<int>(Caption_.size()), &Client,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (OldFont) SelectObject(Dc, OldFont);
+    if (GetFocus() == Handle_) {
+        // Inside the edge, clear of the caption.
+        RECT Frame = Client;
+        InflateRect(&Frame, -3, -3);
+        DrawFocusRect(Dc, &Frame);
+    }
     EndPaint(Handle_, &Paint);
 }
 

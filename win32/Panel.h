@@ -1,6 +1,8 @@
 // The rotation panels: child windows with a raised one-pixel edge and a
-// centred caption in the form's font. Their mouse messages go on to the form,
-// in its client pixels, so that one router and one capture serve every control.
+// centred caption in the form's font, and a dotted frame inside the edge
+// while one has the keyboard focus, which it takes by Tab. Their mouse
+// messages go on to the form, in its client pixels, so that one router and
+// one capture serve every control; their keys go on to the form too.
 #pragma once
 
 #include <windows.h>

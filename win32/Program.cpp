@@ -49,6 +49,7 @@ int RunProgram(HINSTANCE Instance, int CmdShow) {
         MSG Message;
         BOOL Got;
         while ((Got = GetMessageW(&Message, nullptr, 0, 0)) > 0) {
+            if (Form1.PreTranslate(Message)) continue;
             TranslateMessage(&Message);
             DispatchMessageW(&Message);
         }

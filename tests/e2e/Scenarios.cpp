@@ -60,6 +60,31 @@ TEST_F(Rotate3d, ClosingTheWindowEndsTheProgram) {
     EXPECT_EQ(App_.HowItEnded(), "exited with status 0") << Log();
 }
 
+// ---- A screen too small for the window ------------------------------------------
+
+// At its design place, 220 + 444 pixels wide, the window would run off a
+// 640x480 screen's right edge, its caption's buttons and the panels with it:
+// it is moved left until its frame fits, and stays at its design height.
+class SmallScreen : public Rotate3d {
+protected:
+    void SetUp() override {
+        ServerScreen_ = "640x480x24";
+        Rotate3d::SetUp();
+    }
+};
+
+TEST_F(SmallScreen, TheWindowIsMovedOnlyAsFarAsItsFrameFits) {
+    TGeometry G = Window_;
+    const auto Deadline = Clock::now() + 5s;
+    while (G.X + G.Width > 640 && Clock::now() < Deadline) {
+        std::this_thread::sleep_for(50ms);
+        G = Xdo_->Geometry(Main_);
+    }
+    EXPECT_EQ(G.X + G.Width, 640) << "at " << G.X << "," << G.Y << ", " << G.Width << " wide";
+    EXPECT_EQ(G.Y, rotate3d::FormBounds.Top);
+    EXPECT_EQ(G.Width, rotate3d::FormBounds.Width);
+}
+
 // ---- Screens of other than 96 pixels per inch ----------------------------------
 
 // The X server's Xft.dpi for the Qt program, LogPixels in the Wine prefix for
@@ -451,6 +476,86 @@ TEST_F(Rotate3d, ReturnAnswersTheBoxAfterAClickOnTheMainWindow) {
     ASSERT_TRUE(App_.Alive());
     Keys("Right");
     ASSERT_TRUE(WaitForTurn("after_ok_slider", {ErrorRect, 3, 0, 0, 1}));
+}
+
+// With no window manager to hand the keyboard on, X leaves it nowhere once
+// the box has gone: the main window takes it back, and a key sent to
+// whichever window has the focus, the pointer off the window, reaches the
+// slider.
+TEST_F(Rotate3d, AfterTheBoxTheMainWindowHasTheKeyboardAgain) {
+    SelectRect(ErrorRect);
+    Drag(TControl::Panel1, {60, 60}, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
+    Keys("Right", 500);
+    const std::string Box = WaitForBox();
+    ASSERT_FALSE(Box.empty()) << "no error box at distance 0";
+    ASSERT_TRUE(PointerReaches(1200, 1000));
+    std::this_thread::sleep_for(300ms);
+    // Return to whichever window has the keyboard, as a user would press it.
+    Xdo_->Key("Return");
+    const auto Deadline = Clock::now() + WaitTimeout;
+    while (!Boxes().empty() && Clock::now() < Deadline) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(Boxes().empty()) << "Return left the box up";
+    std::this_thread::sleep_for(300ms);
+    Xdo_->Key("Left");
+    ASSERT_TRUE(WaitForTurn("after_ok_left", {ErrorRect, 3, 0, 0, -1})) << "the key after OK went nowhere";
+}
+
+// ---- The keyboard alone ------------------------------------------------------------
+
+// A whole session with no pointer move and no button: Tab to the drawing
+// area, whose keyboard pointer starts at its centre (144, 144), and drag out
+// a rectangle with Space, the arrows and Return; Tab to XY and turn it both
+// ways, 3 degrees an arrow; Tab to XZ and turn; Tab to the slider and step
+// it to 0, where the box comes; Return answers it, and the keyboard goes on.
+// The mouse pointer stays where it was, free, all along.
+TEST_F(Rotate3d, AKeyboardOnlySessionDrawsTurnsAndGoesOnAfterTheBox) {
+    ASSERT_TRUE(PointerReaches(1200, 1000));
+    Xdo_->Focus(Main_);
+    const auto Key = [this](const std::string& Name, int Repeat = 1) { Xdo_->Key(Name, Repeat); };
+
+    Key("Tab");
+    Key("shift+Left", 10);
+    Key("shift+Up", 9);
+    Key("space");
+    Key("shift+Right", 15);
+    Key("shift+Down", 8);
+    Key("Down", 2);
+    Key("Return");
+    const TRect R{44, 54, 194, 136};
+    Key("Tab");
+    ASSERT_TRUE(WaitForOutline("rect", {R.Left, R.Top}, {R.Right, R.Bottom}));
+
+    Key("Right", 5);
+    Key("Left", 2);
+    Key("Down", 3);
+    Key("Up");
+    ASSERT_TRUE(WaitForTurn("xy", {R, 9, 6, 0}));
+    Key("Tab");
+    Key("shift+Down");
+    Key("Left");
+    ASSERT_TRUE(WaitForTurn("xz", {R, 6, 6, 30}));
+
+    Key("Tab");
+    Key("Right", 499);
+    ASSERT_TRUE(WaitForTurn("minus1", {R, 6, 6, 30, -1}));
+    Key("Right");
+    const std::string Box = WaitForBox();
+    ASSERT_FALSE(Box.empty()) << "no error box at distance 0";
+    std::this_thread::sleep_for(300ms);
+    Key("Return");
+    const auto Deadline = Clock::now() + WaitTimeout;
+    while (!Boxes().empty() && Clock::now() < Deadline) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(Boxes().empty()) << "Return left the box up";
+
+    Key("Left");
+    ASSERT_TRUE(WaitForTurn("after_ok", {R, 6, 6, 30, -1})) << "the key after OK went nowhere";
+    Key("Tab", 2);
+    Key("shift+Right");
+    ASSERT_TRUE(WaitForTurn("after_ok_xy", {R, 36, 6, 30, -1}));
+    const TPointerPos P = Xdo_->Pointer();
+    EXPECT_TRUE(P.X == 1200 && P.Y == 1000) << "the pointer moved to " << P.X << "," << P.Y;
+    EXPECT_TRUE(PointerReaches(2, 2)) << "the pointer is confined";
 }
 
 // An error while the left button drags out a rectangle (the slider, which

@@ -17,14 +17,20 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
-# Role, name and description of each control, as the user hears them.
+# Role, name and description of the window and each control, as the user
+# hears them. The drawing area's description starts with the picture's state.
+PICTURE_AT_START = "rectangle 0,0 to 1,1, turned 0\u00b0 about X, 0\u00b0 about Y, 0\u00b0 about Z, eye distance \u2212500"
 EXPECTED = [
-    ("filler", "Drawing area",
-     "Drag out a rectangle here with the left button; it is drawn turned and in perspective"),
-    ("filler", "XY",
-     "A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Y axis"),
-    ("filler", "XZ",
-     "A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Z axis"),
+    ("frame", "rotate3d", ""),
+    ("image", "Drawing area",
+     PICTURE_AT_START + ". Drag out a rectangle here with any mouse button, or with the arrow keys between two "
+     "presses of Space; it is drawn turned and in perspective"),
+    ("panel", "XY",
+     "Turns the rectangle about the X axis by a horizontal drag or Left and Right, about the Y axis by a vertical "
+     "drag or Up and Down"),
+    ("panel", "XZ",
+     "Turns the rectangle about the X axis by a horizontal drag or Left and Right, about the Z axis by a vertical "
+     "drag or Up and Down"),
     ("slider", "Eye distance", "The eye's distance in the perspective projection, from -1000 to 1000"),
 ]
 TIMEOUT = 60
@@ -68,22 +74,40 @@ def tree(node):
     return found
 
 
-def controls_of(pid):
-    """(role, name, description) of everything the program's window holds."""
+def nodes_of(pid):
+    """The accessible objects of the program's windows, or None before it has any."""
     for app in pyatspi.Registry.getDesktop(0):
         if app is not None and app.get_process_id() == pid:
-            return [(n.getRoleName(), n.name, n.description) for n in tree(app)]
+            return tree(app)
     return None
 
 
-def main():
+def controls_of(pid):
+    """(role, name, description) of everything the program's window holds."""
+    nodes = nodes_of(pid)
+    return None if nodes is None else [(n.getRoleName(), n.name, n.description) for n in nodes]
+
+
+def start(program, xvfb):
+    """The X server, its display and the program on it, with AT-SPI switched on."""
     if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
         fail("no session bus: run this under dbus-run-session")
-    program, xvfb = sys.argv[1], sys.argv[2]
     server, display = start_server(xvfb)
     switch_on_accessibility()
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", WAYLAND_DISPLAY="")
-    app = subprocess.Popen([program], env=env)
+    return server, display, subprocess.Popen([program], env=env)
+
+
+def stop(server, app):
+    app.terminate()
+    app.wait(10)
+    server.terminate()
+    server.wait(10)
+
+
+def main():
+    program, xvfb = sys.argv[1], sys.argv[2]
+    server, _, app = start(program, xvfb)
     try:
         deadline = time.monotonic() + TIMEOUT
         seen = None
@@ -98,10 +122,8 @@ def main():
         fail("after %d s the program's controls are, as (role, name, description):\n%s"
              % (TIMEOUT, "\n".join(map(repr, seen or []))))
     finally:
-        app.terminate()
-        app.wait(10)
-        server.terminate()
-        server.wait(10)
+        stop(server, app)
 
 
-main()
+if __name__ == "__main__":
+    main()

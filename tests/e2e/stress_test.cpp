@@ -162,11 +162,16 @@ TEST_F(Stress, LongRandomInputThenACorrectPictureAndAFreePointerAfterAKill) {
 
     // A known end state: the slider at its far end, where nothing of the
     // drawing area can fail, and no panel drag held: a click where the pointer
-    // is held (or in a panel, if it is free) ends one without drawing.
-    Keys("End");
-    Boxes += AnswerBoxes();
+    // is held (or in a panel, if it is free) ends one without drawing. The
+    // stream's Tabs may have left the keyboard with another control: a click
+    // on the slider gives it back.
     MoveTo(TControl::Panel1, {60, 60});
     Xdo_->Do({"click", "1"});
+    Boxes += AnswerBoxes();
+    MoveTo(TControl::TrackBar1, {2, 16});
+    Xdo_->Do({"click", "1"});
+    Boxes += AnswerBoxes();
+    Keys("End");
     Boxes += AnswerBoxes();
     ASSERT_TRUE(PointerReaches(2, 2)) << "the pointer is still held after a click in the panel";
 

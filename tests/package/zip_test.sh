@@ -24,6 +24,12 @@ files=$(cd "$scratch" && find . -type f | sort | tr '\n' ' ')
 echo "$(basename "$zip"): $files"
 [ "$files" = "./$name/LICENSE.txt ./$name/README.txt ./$name/copyright.txt ./$name/rotate3d.exe " ] ||
   { echo "want the exe, the README for users, the licence and the copyright file only" >&2; exit 1; }
+readme=$scratch/$name/README.txt
+# Every line ends in CR LF, and the README speaks of Windows, not of Linux.
+if [ "$(grep -c $'\r$' "$readme")" -ne "$(wc -l <"$readme")" ] || ! grep -q 'rotate3d.exe' "$readme"; then
+  echo "README.txt is not the Windows README with CRLF line endings" >&2; exit 1
+fi
+if grep -n -E 'Wayland|X11|/usr/|Debian' "$readme"; then echo "README.txt speaks of Linux" >&2; exit 1; fi
 cmp -s "$scratch/$name/LICENSE.txt" "$(dirname "$0")/../../LICENSE" || { echo "LICENSE.txt is not the licence" >&2; exit 1; }
 
 "$wine_run" "$scratch/$name/rotate3d.exe" >"$scratch/wine.log" 2>&1 &

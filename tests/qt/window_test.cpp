@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QBackingStore>
 #include <QFontInfo>
@@ -18,6 +19,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtMath>
 
 #include "Application.h"
@@ -168,17 +170,74 @@ TEST_F(WindowTest, ResizingMovesNothing) {
     EXPECT_EQ(Form().Bitmap()->Width(), BoundsOf(TControl::PaintBox1).Width);
 }
 
-TEST_F(WindowTest, PanelsCarryTheirCaptionsAndOnlyTheSliderTakesFocus) {
+// The slider has the focus at the start; the drawing area and the panels
+// take it by Tab only, so a click on them leaves it where it was.
+TEST_F(WindowTest, PanelsCarryTheirCaptionsAndAClickLeavesTheSlidersFocus) {
     EXPECT_EQ(static_cast<TPanel*>(Window->Control(TControl::Panel1))->Caption(), "XY");
     EXPECT_EQ(static_cast<TPanel*>(Window->Control(TControl::Panel2))->Caption(), "XZ");
     EXPECT_EQ(QApplication::focusWidget(), Window->TrackBar());
     for (TControl C : {TControl::PaintBox1, TControl::Panel1, TControl::Panel2})
-        EXPECT_EQ(Window->Control(C)->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(Window->Control(C)->focusPolicy(), Qt::TabFocus);
     EXPECT_EQ(Window->focusPolicy(), Qt::NoFocus);
     // A click on a panel leaves the focus where it was.
     Press(Qt::LeftButton, OnPanel1(5, 5));
     Release(Qt::LeftButton, OnPanel1(5, 5));
     EXPECT_EQ(QApplication::focusWidget(), Window->TrackBar());
+}
+
+TEST_F(WindowTest, TabGoesDrawingAreaXYXZSliderAndRoundAgain) {
+    const TControl Order[] = {TControl::PaintBox1, TControl::Panel1, TControl::Panel2, TControl::TrackBar1,
+                              TControl::PaintBox1};
+    for (const TControl C : Order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Window->Control(C)) << AccessibleText(C).Name;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Window->TrackBar());
+}
+
+// Each arrow on a focused panel turns 3 degrees (Shift: 30) and redraws,
+// as a drag of one pixel; the pointer is never confined.
+TEST_F(WindowTest, ArrowsOnAFocusedPanelTurnAsAOnePixelDrag) {
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
+    QWidget* Panel2 = Window->Control(TControl::Panel2);
+    Panel2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Panel2, Qt::Key_Right);
+    QTest::keyClick(Panel2, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Form().AngleX(), 3);
+    EXPECT_EQ(Form().AngleZ(), 30);
+    EXPECT_TRUE(HasBlue());
+    EXPECT_FALSE(Window->CursorClip().Current());
+    EXPECT_EQ(QApplication::focusWidget(), Panel2);
+}
+
+// Space presses the keyboard pointer at the area's centre, the arrows drag
+// it, Return releases it: the rectangle as dragged.
+TEST_F(WindowTest, TheKeyboardPointerDragsOutARectangle) {
+    QWidget* Area = Window->Control(TControl::PaintBox1);
+    Area->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Area, Qt::Key_Space);
+    for (int I = 0; I < 5; ++I) QTest::keyClick(Area, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(Area, Qt::Key_Down);
+    EXPECT_TRUE(Form().Dragging());
+    QTest::keyClick(Area, Qt::Key_Return);
+    EXPECT_FALSE(Form().Dragging());
+    EXPECT_EQ(Form().Rect(), (TRect{144, 144, 194, 145}));
+    EXPECT_EQ(Pixel(144, 144), Black);
+}
+
+// The focus shows: a panel's frame inside its edge, the drawing area's on the
+// face around it, and neither touches the picture.
+TEST_F(WindowTest, AFocusedControlShowsAFocusFrame) {
+    for (const TControl C : {TControl::PaintBox1, TControl::Panel1, TControl::Panel2}) {
+        Window->TrackBar()->setFocus(Qt::TabFocusReason);
+        const QImage Unfocused = Window->grab().toImage();
+        Window->Control(C)->setFocus(Qt::TabFocusReason);
+        const QImage Focused = Window->grab().toImage();
+        EXPECT_NE(Focused, Unfocused) << AccessibleText(C).Name << " shows no focus";
+        const QRect Area = Window->Control(TControl::PaintBox1)->geometry();
+        EXPECT_EQ(Focused.copy(Area), Unfocused.copy(Area)) << AccessibleText(C).Name << " drew on the picture";
+    }
 }
 
 TEST_F(WindowTest, PanelsShowARaisedEdgeOnTheFaceAndTheirCaptionCentred) {
@@ -349,6 +408,58 @@ TEST_F(WindowTest, SliderKeysMoveTheWindowsWayRound) {
         QTest::keyClick(Window->TrackBar(), Key);
         EXPECT_EQ(Window->TrackBar()->value(), Expected) << QTest::toString(Key);
     }
+}
+
+// Whoever moves the slider, its change runs once for the move: a key, a
+// wheel notch (away from the user is Up, towards is Down, as on a track
+// bar), the thumb, and a value set through accessibility as a screen reader
+// sets it. A value set to what it is changes nothing.
+TEST_F(WindowTest, EachWayOfMovingTheSliderNotifiesOnce) {
+    TTrackBar Slider(nullptr);
+    Slider.setRange(-1000, 1000);
+    Slider.setPageStep(2);
+    int Changes = 0;
+    Slider.ConnectChange([&Changes] { ++Changes; });
+    const auto Wheel = [&Slider](int Delta) {
+        QWheelEvent Event(QPointF(60, 16), QPointF(60, 16), QPoint(), QPoint(0, Delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&Slider, &Event);
+    };
+    const auto Accessibly = [&Slider](int Value) {
+        QAccessible::queryAccessibleInterface(&Slider)->valueInterface()->setCurrentValue(Value);
+    };
+    const struct {
+        const char* Way;
+        std::function<void()> Move;
+        int Value, Changes;
+    } Cases[] = {
+        {"Right", [&Slider] { QTest::keyClick(&Slider, Qt::Key_Right); }, -499, 1},
+        {"Up", [&Slider] { QTest::keyClick(&Slider, Qt::Key_Up); }, -501, 1},
+        {"a notch up", [&Wheel] { Wheel(120); }, -501, 1},
+        {"a notch down", [&Wheel] { Wheel(-120); }, -499, 1},
+        {"three notches up", [&Wheel] { Wheel(360); }, -503, 3},
+        {"half a notch up, twice", [&Wheel] { Wheel(60), Wheel(60); }, -501, 1},
+        {"the thumb", [&Slider] { Slider.setSliderPosition(-400); }, -400, 1},
+        {"a value set through accessibility", [&Accessibly] { Accessibly(-30); }, -30, 1},
+        {"the same value set through accessibility", [&Accessibly] { Accessibly(-500); }, -500, 0},
+    };
+    for (const auto& C : Cases) {
+        Slider.blockSignals(true);
+        Slider.setValue(-500);
+        Slider.blockSignals(false);
+        Changes = 0;
+        C.Move();
+        EXPECT_EQ(Slider.value(), C.Value) << C.Way;
+        EXPECT_EQ(Changes, C.Changes) << C.Way;
+    }
+}
+
+TEST_F(WindowTest, ASliderValueSetThroughAccessibilityRedraws) {
+    Drag(Qt::LeftButton, OnPaintBox(20, 30), OnPaintBox(200, 150));
+    ASSERT_FALSE(HasBlue());
+    QAccessible::queryAccessibleInterface(Window->TrackBar())->valueInterface()->setCurrentValue(-30);
+    EXPECT_EQ(Window->TrackBarPosition(), -30);
+    EXPECT_TRUE(HasBlue()) << "no redraw";
 }
 
 // What the user does to the slider, at a point of its own pixels: its thumb

@@ -19,6 +19,7 @@
 #include "GdiBitmap.h"
 #include "Layout.h"
 #include "MainWindow.h"
+#include "PictureDescription.h"
 #include "Resources.h"
 #include "WideText.h"
 
@@ -522,6 +523,41 @@ TEST_F(FormWindowTest, ScreenReadersGetThePanelsAndTheSliderByName) {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     for (const TControl C : {TControl::Panel1, TControl::Panel2, TControl::TrackBar1})
         EXPECT_EQ(AccessibleName(Handle(C)), AccessibleText(C).Name);
+    CoUninitialize();
+}
+
+// The drawing area has no window of its own: the form's client object holds
+// it as a graphic child, named, its description the picture's state, which
+// follows a new rectangle and a turn.
+TEST_F(FormWindowTest, ScreenReadersGetTheDrawingAreaAsAGraphicDescribingThePicture) {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    IAccessible* Client = nullptr;
+    ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(Window.Handle(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                     reinterpret_cast<void**>(&Client))));
+    VARIANT Area{};
+    Area.vt = VT_I4;
+    Area.lVal = DrawingAreaChild;
+    const auto Text = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*Get)(VARIANT, BSTR*)) {
+        BSTR Got = nullptr;
+        const HRESULT Result = (Client->*Get)(Area, &Got);
+        std::string Said = Result == S_OK && Got ? Narrow(Got) : "(none)";
+        SysFreeString(Got);
+        return Said;
+    };
+    VARIANT Role{};
+    EXPECT_EQ(Client->get_accRole(Area, &Role), S_OK);
+    EXPECT_EQ(Role.lVal, ROLE_SYSTEM_GRAPHIC);
+    EXPECT_EQ(Text(&IAccessible::get_accName), "Drawing area");
+    EXPECT_EQ(Text(&IAccessible::get_accDescription).find(PictureDescription({0, 0, 1, 1}, 0, 0, 0, -500)), 0u)
+        << Text(&IAccessible::get_accDescription);
+    Select(40, 50, 200, 150);
+    Turn(TControl::Panel1, 60, 60, 10, 15);
+    EXPECT_EQ(Text(&IAccessible::get_accDescription).find(PictureDescription({40, 50, 200, 150}, 30, 45, 0, -500)), 0u)
+        << Text(&IAccessible::get_accDescription);
+    LONG Children = 0;
+    EXPECT_EQ(Client->get_accChildCount(&Children), S_OK);
+    EXPECT_EQ(Children, 4) << "the panels, the slider and the drawing area";
+    Client->Release();
     CoUninitialize();
 }
 

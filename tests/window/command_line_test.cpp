@@ -176,6 +176,35 @@ TEST(CommandLineTexts, TheUsageSaysWhatTheProgramIsAndThatItTakesNoOptions) {
     EXPECT_NE(UsageText(Windows).find("/?"), std::string::npos);
 }
 
+TEST(CommandLineTexts, TheUsageSaysAnyMouseButtonDraws) {
+    for (const TConventions C : {Unix, Windows}) {
+        const std::string Usage = UsageText(C);
+        EXPECT_NE(Usage.find("any mouse button"), std::string::npos) << Usage;
+        EXPECT_EQ(Usage.find("left button"), std::string::npos) << Usage;
+    }
+}
+
+std::string FirstLine(const std::string& Text) { return Text.substr(0, Text.find('\n')); }
+
+TEST(CommandLineTexts, TheWindowsUsageNamesSlashQuestionMarkInItsFirstLine) {
+    EXPECT_NE(FirstLine(UsageText(Windows)).find("/?"), std::string::npos) << UsageText(Windows);
+    EXPECT_EQ(FirstLine(UsageText(Unix)).find("/?"), std::string::npos) << UsageText(Unix);
+}
+
+// A message box wraps at spaces: within an argument, a command or the list of
+// arguments, Windows' texts have none, only no-break spaces.
+TEST(CommandLineTexts, AWindowsBoxPartsNoArgumentAcrossLines) {
+    const std::string NoBreakSpace = "\u00A0";
+    const std::string Usage = FirstLine(UsageText(Windows));
+    const std::string List = Usage.substr(Usage.find('['));
+    EXPECT_EQ(List,
+              "[/?" + NoBreakSpace + "|" + NoBreakSpace + "--help" + NoBreakSpace + "|" + NoBreakSpace + "--version]");
+    EXPECT_EQ(RefusalText("two words", Windows),
+              "rotate3d: unknown argument\n'two" + NoBreakSpace + "words'\nsee 'rotate3d" + NoBreakSpace + "/?'");
+    // A terminal does not wrap: Unix keeps the argument as it came.
+    EXPECT_EQ(RefusalText("two words", Unix), "rotate3d: unknown argument 'two words'; see 'rotate3d --help'");
+}
+
 TEST(CommandLineTexts, TheUsageNamesTheEnvironmentQtReads) {
     const std::string Usage = UsageText(Unix);
     for (const char* Name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "Xft.dpi", "QT_ENABLE_HIGHDPI_SCALING"})
@@ -207,6 +236,26 @@ TEST(AccessibleTexts, EveryControlHasANameAndADescription) {
     EXPECT_EQ(std::adjacent_find(Names.begin(), Names.end()), Names.end()) << "two controls share a name";
     EXPECT_STREQ(AccessibleText(TControl::Panel1).Name, PanelCaption(TControl::Panel1));
     EXPECT_STREQ(AccessibleText(TControl::Panel2).Name, PanelCaption(TControl::Panel2));
+}
+
+TEST(AccessibleTexts, EachPanelSaysWhichAnglesItTurnsAndByWhichKeys) {
+    const struct {
+        TControl Panel;
+        const char* Turns;
+        const char* TurnsNot;
+    } Cases[] = {{TControl::Panel1, "Y axis", "Z axis"}, {TControl::Panel2, "Z axis", "Y axis"}};
+    for (const auto& C : Cases) {
+        const std::string Description = AccessibleText(C.Panel).Description;
+        for (const char* Said : {"X axis", C.Turns, "Left and Right", "Up and Down"})
+            EXPECT_NE(Description.find(Said), std::string::npos) << Said << " missing from " << Description;
+        EXPECT_EQ(Description.find(C.TurnsNot), std::string::npos) << Description;
+    }
+}
+
+// Every button drags on the drawing area; only the left one captures.
+TEST(AccessibleTexts, TheDrawingAreaSaysAnyMouseButtonDraws) {
+    const std::string Description = AccessibleText(TControl::PaintBox1).Description;
+    EXPECT_NE(Description.find("any mouse button"), std::string::npos) << Description;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Application.h"
 #include "FormMetrics.h"
 #include "Layout.h"
+#include "PictureDescription.h"
 
 using namespace rotate3d;
 
@@ -193,3 +194,57 @@ TEST(Layout, TheClientAreaHoldsTheScaledControlsWithTheirMargins) {
 }
 
 }  // namespace
+
+// The window at its design place and outer size, on screens of different
+// sizes: it moves only where its frame would not fit the available area.
+TEST(Layout, AWindowIsMovedOntoTheScreenOnlyWhereItWouldNotFit) {
+    const struct {
+        const char* Screen;
+        TBounds Frame, Available, Want;
+    } Cases[] = {
+        {"1280x1024", {220, 103, 444, 335}, {0, 0, 1280, 1024}, {220, 103, 444, 335}},
+        {"just wide enough", {220, 103, 444, 335}, {0, 0, 664, 438}, {220, 103, 444, 335}},
+        {"640x480", {220, 103, 444, 335}, {0, 0, 640, 480}, {196, 103, 444, 335}},
+        {"640x400", {220, 103, 444, 335}, {0, 0, 640, 400}, {196, 65, 444, 335}},
+        {"a panel on top", {220, 10, 444, 335}, {0, 30, 1280, 994}, {220, 30, 444, 335}},
+        {"a second screen left of the first", {-500, 103, 444, 335}, {-1280, 0, 1280, 1024}, {-500, 103, 444, 335}},
+        {"off that screen's left edge", {-1300, 103, 444, 335}, {-1280, 0, 1280, 1024}, {-1280, 103, 444, 335}},
+        {"smaller than the window", {220, 103, 444, 335}, {0, 0, 320, 240}, {0, 0, 444, 335}},
+    };
+    for (const auto& C : Cases) {
+        const TBounds Got = KeptOnScreen(C.Frame, C.Available);
+        EXPECT_EQ(Got, C.Want) << C.Screen << ": at " << Got.Left << "," << Got.Top;
+    }
+}
+
+// What a screen reader hears of the picture, minus signs included.
+TEST(PictureDescriptions, GiveTheRectangleTheThreeStoredAnglesAndTheEyeDistance) {
+    const struct {
+        TRect Rect;
+        int32_t X, Y, Z, Distance;
+        const char* Said;
+    } Cases[] = {
+        {{40, 50, 200, 150},
+         30,
+         45,
+         0,
+         -500,
+         "rectangle 40,50 to 200,150, turned 30\u00B0 about X, 45\u00B0 about Y, 0\u00B0 about Z, eye distance "
+         "\u2212500"},
+        {{0, 0, 1, 1},
+         0,
+         0,
+         0,
+         0,
+         "rectangle 0,0 to 1,1, turned 0\u00B0 about X, 0\u00B0 about Y, 0\u00B0 about Z, eye distance 0"},
+        // Dragged up and to the left, ended off the area by an error report.
+        {{120, 90, -1, -1},
+         -359,
+         359,
+         -90,
+         1000,
+         "rectangle 120,90 to \u22121,\u22121, turned \u2212359\u00B0 about X, 359\u00B0 about Y, \u221290\u00B0 "
+         "about Z, eye distance 1000"},
+    };
+    for (const auto& C : Cases) EXPECT_EQ(PictureDescription(C.Rect, C.X, C.Y, C.Z, C.Distance), C.Said);
+}

@@ -1,6 +1,7 @@
 // The Windows program's command line under Wine: help and the version in a
 // box, anything else refused in one, and each box's end the program's end,
 // with no window of its own.
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -19,17 +20,26 @@ namespace e2e {
 
 namespace {
 
-// How Wine's trace writes a text (debugstr_w): escaped, and cut short after
-// so many characters, the cut marked by "..." after the closing quote.
+// How Wine's trace writes a text (debugstr_w): escaped, a character beyond
+// ASCII (the texts have two-byte UTF-8 ones only, the no-break space) as four
+// hex digits, and cut short after so many characters, the cut marked by "..."
+// after the closing quote.
 std::string Traced(const std::string& Text) {
     std::string Out;
-    for (const char C : Text) {
-        if (C == '\n')
+    for (size_t I = 0; I < Text.size(); ++I) {
+        const auto C = static_cast<unsigned char>(Text[I]);
+        if (C == '\n') {
             Out += "\\n";
-        else if (C == '\\' || C == '"')
-            Out += std::string("\\") + C;
-        else
-            Out += C;
+        } else if (C == '\\' || C == '"') {
+            Out += std::string("\\") + static_cast<char>(C);
+        } else if ((C & 0xE0) == 0xC0 && I + 1 < Text.size()) {
+            const unsigned Code = ((C & 0x1Fu) << 6) | (static_cast<unsigned char>(Text[++I]) & 0x3Fu);
+            char Hex[8];
+            std::snprintf(Hex, sizeof Hex, "\\%04x", Code);
+            Out += Hex;
+        } else {
+            Out += static_cast<char>(C);
+        }
     }
     return Out;
 }
@@ -95,12 +105,14 @@ using rotate3d::TConventions;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowsCommandLine,
-    testing::Values(BoxCase{"Help", {"--help"}, rotate3d::UsageText(TConventions::Windows), 0},
-                    BoxCase{"ShortHelp", {"-h"}, rotate3d::UsageText(TConventions::Windows), 0},
-                    BoxCase{"WindowsHelp", {"/?"}, rotate3d::UsageText(TConventions::Windows), 0},
-                    BoxCase{"Version", {"--version"}, ROTATE3D_VERSION_TEXT, 0},
-                    BoxCase{"Nonsense", {"nonsense-arg"}, rotate3d::RefusalText("nonsense-arg"), 2},
-                    BoxCase{"HelpBesideNonsense", {"--help", "-reverse"}, rotate3d::RefusalText("-reverse"), 2}),
+    testing::Values(
+        BoxCase{"Help", {"--help"}, rotate3d::UsageText(TConventions::Windows), 0},
+        BoxCase{"ShortHelp", {"-h"}, rotate3d::UsageText(TConventions::Windows), 0},
+        BoxCase{"WindowsHelp", {"/?"}, rotate3d::UsageText(TConventions::Windows), 0},
+        BoxCase{"Version", {"--version"}, ROTATE3D_VERSION_TEXT, 0},
+        BoxCase{"Nonsense", {"nonsense-arg"}, rotate3d::RefusalText("nonsense-arg", TConventions::Windows), 2},
+        BoxCase{
+            "HelpBesideNonsense", {"--help", "-reverse"}, rotate3d::RefusalText("-reverse", TConventions::Windows), 2}),
     [](const testing::TestParamInfo<BoxCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -38,8 +38,10 @@ std::string VersionText();
 // the environment it reads.
 std::string UsageText(TConventions Conventions);
 
-// One line naming the refused argument and pointing at --help.
-std::string RefusalText(std::string_view Argument);
+// One line naming the refused argument and pointing at --help; on Windows,
+// for a box, three: the refusal, the argument, and /?, neither of them
+// parted across lines.
+std::string RefusalText(std::string_view Argument, TConventions Conventions = TConventions::Unix);
 
 // One line for a display that cannot be opened, with the toolkit's reason
 // when it gives one.

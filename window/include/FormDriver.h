@@ -12,6 +12,7 @@
 #include "FormEdge.h"
 #include "FormHost.h"
 #include "FrontEnd.h"
+#include "KeyboardPointer.h"
 #include "Layout.h"
 #include "MouseButton.h"
 #include "MouseRouter.h"
@@ -70,6 +71,15 @@ public:
     // showing the same picture. None before Create.
     void Rescale();
 
+    // A key on Control, the drawing area or a panel with the focus: the mouse
+    // handlers its rules make (KeyboardPointer.h), straight, with no capture
+    // and no confinement. Whether the key was the control's.
+    bool Key(TControl Control, TKey Key, bool Shift);
+    // The focus left Control (for another control, not for a box).
+    void FocusLost(TControl Control);
+    // The drawing area's keyboard pointer, in its own pixels.
+    const TKeyboardPointer& KeyboardPointer();
+
     // Whether an event at At (in the form's client pixels) is the handlers'
     // alone: presses and releases over the drawing area and the panels, and
     // every event under their capture. Moves with no capture go on to the
@@ -95,7 +105,9 @@ private:
         FrontEnd_.BitBlt(Width, Height, Source);
     }
     int32_t TrackBarPosition() const override { return FrontEnd_.TrackBarPosition(); }
-    void ClipCursor(const TRect* Rect) override { Edge_.ClipCursor(Rect); }
+    void ClipCursor(const TRect* Rect) override {
+        if (!Keying_) Edge_.ClipCursor(Rect);
+    }
 
     // TCaptureCancel
     void CancelCaptures() override;
@@ -103,12 +115,17 @@ private:
     template <class F>
     void MouseEvent(bool IsMove, const TMouseEvent& Event, F&& Handlers);
     void FollowCapture() { FrontEnd_.HoldMouseCapture(Router_.Capture().has_value()); }
+    void RunKeyMice(TControl Control, const TKeyMice& Mice);
+    TKeyboardPointer& Pointer();
 
     TFrontEnd& FrontEnd_;
     TForm1 Form_{*this};
     TMouseRouter<TForm1> Router_{Form_};
     TFormEdge Edge_;
     bool Created_ = false;
+    // Inside the handlers a key makes: they neither confine nor free the pointer.
+    bool Keying_ = false;
+    std::optional<TKeyboardPointer> Pointer_;
 };
 
 }  // namespace rotate3d

@@ -96,6 +96,12 @@ TBounds ScaleBounds(const TBounds& Bounds, int32_t TextHeight);
 // their margins, the design client area scaled as the controls are.
 TSize FittedClientSize(int32_t TextHeight, TSize Left);
 
+// Where a window's frame goes on a screen whose available area (without
+// panels and docks) is Available: where it is when it fits there, else moved
+// in by as little as it takes; a frame larger than the area keeps its left
+// or top edge on it, so the caption and the controls stay in reach.
+TBounds KeptOnScreen(const TBounds& Frame, const TBounds& Available);
+
 // The panels' captions, in the window font; none for the other controls.
 inline constexpr const char* PanelCaption(TControl Panel) {
     return Panel == TControl::Panel1 ? "XY" : Panel == TControl::Panel2 ? "XZ" : "";
@@ -112,13 +118,16 @@ inline constexpr TAccessibleText AccessibleText(TControl Control) {
     switch (Control) {
         case TControl::PaintBox1:
             return {"Drawing area",
-                    "Drag out a rectangle here with the left button; it is drawn turned and in perspective"};
+                    "Drag out a rectangle here with any mouse button, or with the arrow keys between two presses of "
+                    "Space; it is drawn turned and in perspective"};
         case TControl::Panel1:
             return {PanelCaption(Control),
-                    "A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Y axis"};
+                    "Turns the rectangle about the X axis by a horizontal drag or Left and Right, about the Y axis by "
+                    "a vertical drag or Up and Down"};
         case TControl::Panel2:
             return {PanelCaption(Control),
-                    "A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Z axis"};
+                    "Turns the rectangle about the X axis by a horizontal drag or Left and Right, about the Z axis by "
+                    "a vertical drag or Up and Down"};
         case TControl::TrackBar1:
             return {"Eye distance", "The eye's distance in the perspective projection, from -1000 to 1000"};
     }

@@ -5,6 +5,23 @@
 
 namespace rotate3d {
 
+namespace {
+
+// A message box wraps its text at spaces; one inside an argument would part
+// it across lines, so Windows' texts join its words with no-break spaces.
+std::string Unbroken(std::string_view Text, TConventions Conventions) {
+    std::string Joined;
+    for (const char C : Text) {
+        if (C == ' ' && Conventions == TConventions::Windows)
+            Joined += "\u00A0";
+        else
+            Joined += C;
+    }
+    return Joined;
+}
+
+}  // namespace
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments, TConventions Conventions) {
     TCommandLine Line;
     for (const std::string& A : Arguments) {
@@ -23,9 +40,10 @@ std::string VersionText() { return ROTATE3D_NAME " " ROTATE3D_VERSION; }
 std::string UsageText(TConventions Conventions) {
     // A terminal shows the lines as they are; a message box wraps a paragraph itself.
     const std::string Break = Conventions == TConventions::Windows ? " " : "\n";
-    std::string Text = "Usage: " ROTATE3D_NAME " [--help | --version]\n\n";
+    const char* Arguments = Conventions == TConventions::Windows ? "[/? | --help | --version]" : "[--help | --version]";
+    std::string Text = "Usage: " ROTATE3D_NAME " " + Unbroken(Arguments, Conventions) + "\n\n";
     Text += ROTATE3D_NAME " turns a rectangle in three dimensions and draws it in perspective." + Break;
-    Text += "Drag out a rectangle on the white drawing area with the left button, then" + Break;
+    Text += "Drag out a rectangle on the white drawing area with any mouse button, then" + Break;
     Text += "drag in the XY and XZ panels to turn it; the slider sets the eye distance.\n\n";
     Text += "It takes no options: every other argument is refused.\n";
     Text += Conventions == TConventions::Windows ? "  -h, --help, /?  show this help and exit\n"
@@ -44,8 +62,13 @@ std::string UsageText(TConventions Conventions) {
            "                    in the screen's own pixels\n";
 }
 
-std::string RefusalText(std::string_view Argument) {
-    return ROTATE3D_NAME ": unknown argument '" + std::string(Argument) + "'; see '" ROTATE3D_NAME " --help'";
+std::string RefusalText(std::string_view Argument, TConventions Conventions) {
+    if (Conventions == TConventions::Unix)
+        return ROTATE3D_NAME ": unknown argument '" + std::string(Argument) + "'; see '" ROTATE3D_NAME " --help'";
+    // A box is narrow: the argument on a line of its own, so that only one
+    // wider than the box itself would wrap.
+    return ROTATE3D_NAME ": unknown argument\n'" + Unbroken(Argument, Conventions) + "'\nsee '" +
+           Unbroken(ROTATE3D_NAME " /?", Conventions) + "'";
 }
 
 std::string DisplayFailureText(std::string_view Reason) {
@@ -60,7 +83,7 @@ int ExitStatusOf(TCommand Command) { return Command == TCommand::Refuse ? Refuse
 
 TAnswer AnswerTo(const TCommandLine& Line, TConventions Conventions) {
     switch (Line.Command) {
-        case TCommand::Refuse: return {RefusalText(Line.Refused), true, ExitStatusOf(Line.Command)};
+        case TCommand::Refuse: return {RefusalText(Line.Refused, Conventions), true, ExitStatusOf(Line.Command)};
         case TCommand::Version: return {VersionText(), false, ExitStatusOf(Line.Command)};
         default: {
             std::string Usage = UsageText(Conventions);

@@ -1,5 +1,7 @@
 #include "FormDriver.h"
 
+#include <utility>
+
 namespace rotate3d {
 
 TFormDriver::TFormDriver(TFrontEnd& FrontEnd, TLowerCase LowerCase)
@@ -61,7 +63,61 @@ void TFormDriver::Paint() {
 }
 
 void TFormDriver::Rescale() {
-    if (Created_) Edge_.Guarded([this] { Form_.PaintBox1Resize(); });
+    if (!Created_) return;
+    // The keyboard's pointer starts again on the area of the new size.
+    Pointer_.reset();
+    Edge_.Guarded([this] { Form_.PaintBox1Resize(); });
+}
+
+TKeyboardPointer& TFormDriver::Pointer() {
+    if (!Pointer_) {
+        const TRect Area = FrontEnd_.ClientRect(TControl::PaintBox1);
+        Pointer_.emplace(Area.Right - Area.Left, Area.Bottom - Area.Top);
+    }
+    return *Pointer_;
+}
+
+const TKeyboardPointer& TFormDriver::KeyboardPointer() { return Pointer(); }
+
+bool TFormDriver::Key(TControl Control, TKey Key, bool Shift) {
+    if (!Created_) return false;
+    if (Control == TControl::PaintBox1) {
+        RunKeyMice(Control, Pointer().Key(Key, Shift));
+        return true;
+    }
+    if (Control != TControl::Panel1 && Control != TControl::Panel2) return false;
+    const TRect Panel = FrontEnd_.ClientRect(Control);
+    const TKeyMice Mice = PanelKey(Key, Shift, Panel.Right - Panel.Left, Panel.Bottom - Panel.Top);
+    RunKeyMice(Control, Mice);
+    return !Mice.empty();
+}
+
+void TFormDriver::FocusLost(TControl Control) {
+    if (Created_ && Control == TControl::PaintBox1) RunKeyMice(Control, Pointer().FocusLost());
+}
+
+// Each call on its own: after an error's box the rest still runs, as the
+// user's release after OK would.
+void TFormDriver::RunKeyMice(TControl Control, const TKeyMice& Mice) {
+    const bool Was = std::exchange(Keying_, true);
+    for (const TKeyMouse& M : Mice) {
+        Edge_.Guarded([&] {
+            const int32_t X = M.At.X, Y = M.At.Y;
+            const bool Area = Control == TControl::PaintBox1;
+            switch (M.Kind) {
+                case TKeyMouse::TKind::Press:
+                    Area ? Form_.PaintBox1MouseDown(X, Y) : Form_.Panel1MouseDown(Control, X, Y);
+                    break;
+                case TKeyMouse::TKind::Move:
+                    Area ? Form_.PaintBox1MouseMove(X, Y) : Form_.Panel1MouseMove(Control, X, Y);
+                    break;
+                case TKeyMouse::TKind::Release:
+                    Area ? Form_.PaintBox1MouseUp(X, Y) : Form_.Panel1MouseUp(Control, X, Y);
+                    break;
+            }
+        });
+    }
+    Keying_ = Was;
 }
 
 bool TFormDriver::TakesMouse(TPoint At, bool IsMove) const {

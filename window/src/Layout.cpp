@@ -59,4 +59,20 @@ TSize FittedClientSize(int32_t TextHeight, TSize Left) {
     return {std::max(Left.Width, Scaled.Width), std::max(Left.Height, Scaled.Height)};
 }
 
+namespace {
+
+// Start along one axis, for Length within [Low, Low + Room).
+int32_t KeptWithin(int32_t Start, int32_t Length, int32_t Low, int32_t Room) {
+    const int64_t High = static_cast<int64_t>(Low) + Room;
+    if (Start + static_cast<int64_t>(Length) > High) Start = static_cast<int32_t>(High - Length);
+    return std::max(Start, Low);
+}
+
+}  // namespace
+
+TBounds KeptOnScreen(const TBounds& Frame, const TBounds& Available) {
+    return {KeptWithin(Frame.Left, Frame.Width, Available.Left, Available.Width),
+            KeptWithin(Frame.Top, Frame.Height, Available.Top, Available.Height), Frame.Width, Frame.Height};
+}
+
 }  // namespace rotate3d
