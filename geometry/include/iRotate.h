@@ -9,7 +9,9 @@
 // for angles in whole degrees from -359 to 359 (as the window passes them, or
 // such degrees times DegToRad in radians), in each of the four rounding
 // modes, while the x87 unit keeps its precision control at 64 bits (the
-// default of x86 Linux and mingw). Sines and cosines of other angles come
+// default of x86 Linux and mingw). WebAssembly has round to nearest only
+// (Emscripten's fesetround accepts the other modes and changes nothing), so
+// there every call rounds to nearest. Sines and cosines of other angles come
 // from the C library's sinl and cosl rounded to 64 bits, so without an x87
 // unit their last bit may differ from x87's (radians at or beyond 2^63
 // included, which x87 leaves to the library too), and more than the last bit

@@ -23,6 +23,15 @@ constexpr uint64_t IntegerBit = uint64_t{1} << 63;
 constexpr uint64_t QuietBit = uint64_t{1} << 62;
 constexpr uint64_t Half = uint64_t{1} << 63;
 
+// std::bit_cast, which libc++ 13 (Emscripten 3.1.6's) does not have yet.
+template <typename TTo, typename TFrom>
+TTo BitCast(const TFrom& From) {
+    static_assert(sizeof(TTo) == sizeof(TFrom));
+    TTo To;
+    std::memcpy(&To, &From, sizeof To);
+    return To;
+}
+
 enum class TClass : uint8_t { Zero, Finite, Infinite, NaN };
 
 // A value taken apart: Significand * 2^Exponent, the significand's top bit
@@ -34,9 +43,7 @@ struct TParts {
     uint64_t Significand;
 };
 
-enum class TRounding : uint8_t { Nearest, Down, Up, TowardZero };
-
-TRounding CurrentRounding() {
+TRounding LibraryRounding() {
     switch (std::fegetround()) {
         case FE_DOWNWARD: return TRounding::Down;
         case FE_UPWARD: return TRounding::Up;
@@ -44,6 +51,9 @@ TRounding CurrentRounding() {
         default: return TRounding::Nearest;
     }
 }
+
+// The mode the innermost TCallRounding read, or -1 outside of one.
+thread_local int CallRounding = -1;
 
 TExtended Make(bool Negative, int32_t Exponent, uint64_t Significand) {
     return TExtended::FromBits({static_cast<uint16_t>((Negative ? 0x8000 : 0) | Exponent), Significand});
@@ -79,28 +89,33 @@ TParts Unpack(TExtended V) {
     return P;
 }
 
-// An operand that is not a number passes on, made quiet; of two, the one with
-// the larger significand. Encodings x87 does not support give the indefinite NaN.
+// As x87 chooses: an encoding it does not support (an unnormal, a
+// pseudo-NaN or pseudo-infinity) makes the operation invalid, giving the
+// indefinite NaN. Otherwise a NaN passes on, made quiet; of two, a quiet one
+// before a signalling one, else the one with the larger significand, and of
+// equal significands the positive one.
 TExtended PropagateNaN(TExtended A, TExtended B) {
-    const auto Quiet = [](TExtended V, TExtended& Out) {
-        const TExtendedBits Bits = V.Bits();
-        if ((Bits.SignExponent & 0x7FFF) != MaxExponent || !(Bits.Significand & IntegerBit) ||
-            (Bits.Significand << 1) == 0)
-            return false;
-        Out = TExtended::FromBits({Bits.SignExponent, Bits.Significand | QuietBit});
-        return true;
+    const auto Unsupported = [](TExtendedBits Bits) {
+        return (Bits.SignExponent & 0x7FFF) != 0 && !(Bits.Significand & IntegerBit);
     };
-    TExtended QA, QB;
-    const bool NaNA = Quiet(A, QA), NaNB = Quiet(B, QB);
+    const auto NaN = [](TExtendedBits Bits) {
+        return (Bits.SignExponent & 0x7FFF) == MaxExponent && (Bits.Significand << 1) != 0;
+    };
+    const TExtendedBits BA = A.Bits(), BB = B.Bits();
+    const bool NaNA = NaN(BA), NaNB = NaN(BB);
+    if (Unsupported(BA) || Unsupported(BB) || !(NaNA || NaNB)) return Indefinite();
+    const bool QuietA = NaNA && (BA.Significand & QuietBit), QuietB = NaNB && (BB.Significand & QuietBit);
+    bool TakeA = NaNA;
     if (NaNA && NaNB) {
-        // Of equal significands the positive one.
-        const TExtendedBits BA = QA.Bits(), BB = QB.Bits();
-        if (BA.Significand != BB.Significand) return BB.Significand > BA.Significand ? QB : QA;
-        return BA.SignExponent < BB.SignExponent ? QA : QB;
+        if (QuietA != QuietB)
+            TakeA = QuietA;
+        else if (BA.Significand != BB.Significand)
+            TakeA = BA.Significand > BB.Significand;
+        else
+            TakeA = BA.SignExponent < BB.SignExponent;
     }
-    if (NaNA) return QA;
-    if (NaNB) return QB;
-    return Indefinite();
+    const TExtendedBits Pick = TakeA ? BA : BB;
+    return TExtended::FromBits({Pick.SignExponent, Pick.Significand | QuietBit});
 }
 
 TUint128 ShiftRightJam(TUint128 V, int64_t Shift) {
@@ -177,6 +192,16 @@ TExtended Sum(TExtended A, TExtended B, bool NegateB) {
 
 }  // namespace
 
+TRounding CurrentRounding() {
+    if (CallRounding >= 0) [[likely]]
+        return static_cast<TRounding>(CallRounding);
+    return LibraryRounding();
+}
+
+TCallRounding::TCallRounding() : Outer(CallRounding) { CallRounding = static_cast<int>(LibraryRounding()); }
+
+TCallRounding::~TCallRounding() { CallRounding = Outer; }
+
 TExtended TExtended::FromInt64(int64_t V) {
     const uint64_t Magnitude = V < 0 ? 0 - static_cast<uint64_t>(V) : static_cast<uint64_t>(V);
     if (Magnitude == 0) return Zero(false);
@@ -189,7 +214,7 @@ TExtended TExtended::FromUint64(uint64_t V) {
 }
 
 TExtended TExtended::FromDouble(double V) {
-    const uint64_t Bits = std::bit_cast<uint64_t>(V);
+    const uint64_t Bits = BitCast<uint64_t>(V);
     const bool Negative = Bits >> 63;
     const int32_t E = static_cast<int32_t>(Bits >> 52) & 0x7FF;
     const uint64_t Fraction = Bits & ((uint64_t{1} << 52) - 1);
@@ -203,13 +228,13 @@ TExtended::operator double() const {
     const TParts P = Unpack(*this);
     const uint64_t Sign = uint64_t{P.Negative} << 63;
     switch (P.Class) {
-        case TClass::Zero: return std::bit_cast<double>(Sign);
-        case TClass::Infinite: return std::bit_cast<double>(Sign | uint64_t{0x7FF} << 52);
+        case TClass::Zero: return BitCast<double>(Sign);
+        case TClass::Infinite: return BitCast<double>(Sign | uint64_t{0x7FF} << 52);
         case TClass::NaN: {
             // FST keeps the NaN's top fraction bits, made quiet; unsupported encodings are invalid.
             const TExtended Q = PropagateNaN(*this, *this);
             const TParts N{Q.Bits().SignExponent >= 0x8000, TClass::NaN, 0, Q.Bits().Significand};
-            return std::bit_cast<double>(uint64_t{N.Negative} << 63 | uint64_t{0x7FF} << 52 | uint64_t{1} << 51 |
+            return BitCast<double>(uint64_t{N.Negative} << 63 | uint64_t{0x7FF} << 52 | uint64_t{1} << 51 |
                                          ((N.Significand >> 11) & ((uint64_t{1} << 52) - 1)));
         }
         case TClass::Finite: break;
@@ -232,9 +257,9 @@ TExtended::operator double() const {
     if (E >= 0x7FF) {
         const bool ToInfinity = Mode == TRounding::Nearest || (Mode == TRounding::Up && !P.Negative) ||
                                 (Mode == TRounding::Down && P.Negative);
-        return std::bit_cast<double>(Sign | (ToInfinity ? uint64_t{0x7FF} << 52 : std::bit_cast<uint64_t>(DBL_MAX)));
+        return BitCast<double>(Sign | (ToInfinity ? uint64_t{0x7FF} << 52 : BitCast<uint64_t>(DBL_MAX)));
     }
-    return std::bit_cast<double>(Sign | static_cast<uint64_t>(E) << 52 | (Kept & ((uint64_t{1} << 52) - 1)));
+    return BitCast<double>(Sign | static_cast<uint64_t>(E) << 52 | (Kept & ((uint64_t{1} << 52) - 1)));
 }
 
 #if LDBL_MANT_DIG == 64
@@ -254,7 +279,7 @@ long double TExtended::ToLongDouble() const {
 #elif LDBL_MANT_DIG == 113
 // IEEE binary128: the same 15-bit exponent, 112 fraction bits and a hidden integer bit.
 TExtended TExtended::FromLongDouble(long double V) {
-    const TUint128 Bits = std::bit_cast<TUint128>(V);
+    const TUint128 Bits = BitCast<TUint128>(V);
     const bool Negative = (Bits >> 127) != 0;
     const int32_t E = static_cast<int32_t>(Bits >> 112) & 0x7FFF;
     const TUint128 Fraction = Bits & ((TUint128{1} << 112) - 1);
@@ -272,11 +297,11 @@ long double TExtended::ToLongDouble() const {
     const TUint128 Sign = TUint128{P.Negative} << 127;
     const TUint128 Top = TUint128{MaxExponent} << 112;
     switch (P.Class) {
-        case TClass::Zero: return std::bit_cast<long double>(Sign);
-        case TClass::Infinite: return std::bit_cast<long double>(Sign | Top);
+        case TClass::Zero: return BitCast<long double>(Sign);
+        case TClass::Infinite: return BitCast<long double>(Sign | Top);
         case TClass::NaN: {
             const uint64_t S = PropagateNaN(*this, *this).Bits().Significand;
-            return std::bit_cast<long double>(Sign | Top | TUint128{S & ~IntegerBit} << 49);
+            return BitCast<long double>(Sign | Top | TUint128{S & ~IntegerBit} << 49);
         }
         case TClass::Finite: break;
     }
@@ -286,7 +311,7 @@ long double TExtended::ToLongDouble() const {
         Fraction >>= 1 - E;
         E = 0;
     }
-    return std::bit_cast<long double>(Sign | TUint128{static_cast<uint64_t>(E)} << 112 |
+    return BitCast<long double>(Sign | TUint128{static_cast<uint64_t>(E)} << 112 |
                                       (Fraction & ((TUint128{1} << 112) - 1)));
 }
 #elif LDBL_MANT_DIG == 53
@@ -345,9 +370,10 @@ std::partial_ordering operator<=>(TExtended A, TExtended B) {
     };
     const bool NegX = X.Negative && X.Class != TClass::Zero, NegY = Y.Negative && Y.Class != TClass::Zero;
     if (NegX != NegY) return NegX ? std::partial_ordering::less : std::partial_ordering::greater;
-    const auto Order = Magnitude(X) <=> Magnitude(Y);
-    if (std::is_eq(Order)) return std::partial_ordering::equivalent;
-    return std::is_lt(Order) != NegX ? std::partial_ordering::less : std::partial_ordering::greater;
+    // Through == and <: libc++ 13 has no <=> on tuples.
+    const auto MX = Magnitude(X), MY = Magnitude(Y);
+    if (MX == MY) return std::partial_ordering::equivalent;
+    return (MX < MY) != NegX ? std::partial_ordering::less : std::partial_ordering::greater;
 }
 
 bool IsNan(TExtended V) { return Unpack(V).Class == TClass::NaN; }

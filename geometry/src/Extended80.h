@@ -2,8 +2,9 @@
 // a 64-bit significand with its integer bit written out and a 15-bit exponent.
 // Each operation is rounded once, in the rounding mode the caller has set, as
 // the x87 unit rounds with its precision control at 64 bits: subnormals,
-// infinities, the sign of zero and the invalid operations' NaN as x87 makes
-// them. Nothing here raises floating-point flags: the geometry tests results.
+// infinities, the sign of zero, the invalid operations' NaN and the NaN an
+// operation on NaNs passes on as x87 makes them. Nothing here raises
+// floating-point flags: the geometry tests results.
 #pragma once
 
 #include <compare>
@@ -53,7 +54,7 @@ public:
         return FromBits({static_cast<uint16_t>(A.SignExponent ^ 0x8000), A.Significand});
     }
     // NaNs are unordered; +0 and -0 are equal.
-    friend bool operator==(TExtended A, TExtended B) { return std::is_eq(A <=> B); }
+    friend bool operator==(TExtended A, TExtended B) { return (A <=> B) == 0; }
     friend std::partial_ordering operator<=>(TExtended A, TExtended B);
 
 private:
@@ -63,6 +64,27 @@ private:
 
     uint64_t Significand;
     uint16_t SignExponent;
+};
+
+// The rounding modes, in the order of the degree table's rows.
+enum class TRounding : uint8_t { Nearest, Down, Up, TowardZero };
+
+// The mode the operations round in now: the C library's (fegetround), or the
+// one a TCallRounding read.
+TRounding CurrentRounding();
+
+// Reads the C library's rounding mode once for a whole computation: while it
+// lives, the operations on this thread round in that mode without asking the
+// C library each time. Made at the start of each of the geometry's calls.
+class TCallRounding {
+public:
+    TCallRounding();
+    ~TCallRounding();
+    TCallRounding(const TCallRounding&) = delete;
+    TCallRounding& operator=(const TCallRounding&) = delete;
+
+private:
+    int Outer;
 };
 
 bool IsNan(TExtended V);

@@ -1,7 +1,6 @@
 #include "iRotate.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -74,6 +73,8 @@ IROTATE_INLINE bool IsFinite(long double V) { return std::isfinite(V); }
 IROTATE_INLINE long double RoundToIntegral(long double V) { return std::rint(V); }
 IROTATE_INLINE long double Truncate(long double V) { return std::trunc(V); }
 IROTATE_INLINE bool Finite(long double V) { return std::fabs(V) <= std::numeric_limits<long double>::max(); }
+// The x87 unit rounds by its control word: there is no mode to read.
+struct TCallRounding {};
 #endif
 
 // ---- Checked arithmetic -----------------------------------------------------
@@ -194,14 +195,7 @@ TSinCos HardwareSinCos(long double Theta) {
 
 #if defined(IROTATE_SOFT)
 // The table's row for the caller's rounding mode.
-const TExtendedBits (*DegreeRow())[2] {
-    switch (std::fegetround()) {
-        case FE_DOWNWARD: return DegreeSinCos[1];
-        case FE_UPWARD: return DegreeSinCos[2];
-        case FE_TOWARDZERO: return DegreeSinCos[3];
-        default: return DegreeSinCos[0];
-    }
-}
+const TExtendedBits (*DegreeRow())[2] { return DegreeSinCos[static_cast<size_t>(CurrentRounding())]; }
 
 TSinCos DegreeEntry(const TExtendedBits (*Row)[2], int32_t Degrees) {
     const TExtendedBits(&Entry)[2] = Row[Degrees + 359];
@@ -436,9 +430,15 @@ TPoint3D Point3D(long double X, long double Y, long double Z) { return {X, Y, Z}
 TPoint3D Point3D(long double X, long double Y) { return {X, Y, 0}; }
 #endif
 
-TPoint3D AddPoint3D(const TPoint3D& A, const TPoint3D& B) { return Out(Add3(In(A), In(B))); }
+TPoint3D AddPoint3D(const TPoint3D& A, const TPoint3D& B) {
+    [[maybe_unused]] const TCallRounding Rounding;
+    return Out(Add3(In(A), In(B)));
+}
 
-TPoint3D SubPoint3D(const TPoint3D& A, const TPoint3D& B) { return Out(Sub3(In(A), In(B))); }
+TPoint3D SubPoint3D(const TPoint3D& A, const TPoint3D& B) {
+    [[maybe_unused]] const TCallRounding Rounding;
+    return Out(Sub3(In(A), In(B)));
+}
 
 namespace {
 
@@ -450,7 +450,10 @@ IROTATE_INLINE TPoint ToPixel(const TVec& P) {
 
 }  // namespace
 
-TPoint Point3DToPoint(const TPoint3D& P) { return ToPixel(In(P)); }
+TPoint Point3DToPoint(const TPoint3D& P) {
+    [[maybe_unused]] const TCallRounding Rounding;
+    return ToPixel(In(P));
+}
 
 #if !defined(IROTATE_VARIANT)
 TPointArray RectToPointArray(const TRect& R) {
@@ -489,37 +492,52 @@ TPoint3D MeanOfPoints(const TPointArray& Points) {
 
 }  // namespace
 
-TPoint3D CenterOfPoints(const TPointArray& Points) { return MeanOfPoints(Points); }
+TPoint3D CenterOfPoints(const TPointArray& Points) {
+    [[maybe_unused]] const TCallRounding Rounding;
+    return MeanOfPoints(Points);
+}
 
-TPoint3D CenterOfRect(const TRect& R) { return MeanOfPoints(RectToPointArray(R)); }
+TPoint3D CenterOfRect(const TRect& R) {
+    [[maybe_unused]] const TCallRounding Rounding;
+    return MeanOfPoints(RectToPointArray(R));
+}
 
 // ---- Rotation and perspective projection ------------------------------------
 
 TPoint3D RotateX(const TPoint3D& P, const TPoint3D& Center, long double Theta) {
+    [[maybe_unused]] const TCallRounding Rounding;
     return Out(TurnX(In(P), In(Center), SinCos(In(Theta))));
 }
 
 TPoint3D RotateY(const TPoint3D& P, const TPoint3D& Center, long double Theta) {
+    [[maybe_unused]] const TCallRounding Rounding;
     return Out(TurnY(In(P), In(Center), SinCos(In(Theta))));
 }
 
 TPoint3D RotateZ(const TPoint3D& P, const TPoint3D& Center, long double Theta) {
+    [[maybe_unused]] const TCallRounding Rounding;
     return Out(TurnZ(In(P), In(Center), SinCos(In(Theta))));
 }
 
 TPoint3D RotateXDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees) {
+    [[maybe_unused]] const TCallRounding Rounding;
     return Out(TurnX(In(P), In(Center), SinCosDeg(In(Degrees))));
 }
 
 TPoint3D RotateYDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees) {
+    [[maybe_unused]] const TCallRounding Rounding;
     return Out(TurnY(In(P), In(Center), SinCosDeg(In(Degrees))));
 }
 
 TPoint3D RotateZDeg(const TPoint3D& P, const TPoint3D& Center, long double Degrees) {
+    [[maybe_unused]] const TCallRounding Rounding;
     return Out(TurnZ(In(P), In(Center), SinCosDeg(In(Degrees))));
 }
 
-TPoint3D Perspective(const TPoint3D& P, const TPoint3D& Eye) { return Out(Project(In(P), In(Eye))); }
+TPoint3D Perspective(const TPoint3D& P, const TPoint3D& Eye) {
+    [[maybe_unused]] const TCallRounding Rounding;
+    return Out(Project(In(P), In(Eye)));
+}
 
 // ---- Rotated rectangle: outline, bounds and drawing -------------------------
 
@@ -542,6 +560,7 @@ void DrawPixels(TPolyCanvas& Canvas, const Points& From, size_t Count, TDrawMode
 }  // namespace
 
 void DrawPoint3DArray(TPolyCanvas& Canvas, const TPoint3DArray& Points, TDrawMode Mode) {
+    [[maybe_unused]] const TCallRounding Rounding;
     DrawPixels(Canvas, Points, Points.size(), Mode);
 }
 
@@ -626,6 +645,7 @@ void Draw(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, TReal Distance, c
 
 void DrawRotatedRect(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX, long double AngleY,
                      long double AngleZ, long double Distance) {
+    [[maybe_unused]] const TCallRounding Rounding;
     TAngles A;
     SinCosDeg(A, In(AngleX), In(AngleY), In(AngleZ));
     Draw(Canvas, R, Mode, In(Distance), A);
@@ -633,6 +653,7 @@ void DrawRotatedRect(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long d
 
 TRect RotatedRectBounds(const TRect& R, long double AngleX, long double AngleY, long double AngleZ,
                         long double Distance) {
+    [[maybe_unused]] const TCallRounding Rounding;
     TAngles A{nullptr, nullptr, nullptr, {SinCos(In(AngleX)), SinCos(In(AngleY)), SinCos(In(AngleZ))}};
     A.X = &A.Own[0];
     A.Y = &A.Own[1];
@@ -642,6 +663,7 @@ TRect RotatedRectBounds(const TRect& R, long double AngleX, long double AngleY, 
 
 TRect RotatedRectBoundsDeg(const TRect& R, long double AngleX, long double AngleY, long double AngleZ,
                            long double Distance) {
+    [[maybe_unused]] const TCallRounding Rounding;
     // Mul raises where SinCos would, so taking each angle's pair in turn names the same first error.
     TAngles A;
     SinCosDeg(A, In(AngleX), In(AngleY), In(AngleZ));
@@ -650,6 +672,7 @@ TRect RotatedRectBoundsDeg(const TRect& R, long double AngleX, long double Angle
 
 TRect DrawRotatedRectAndBounds(TPolyCanvas& Canvas, const TRect& R, TDrawMode Mode, long double AngleX,
                                long double AngleY, long double AngleZ, long double Distance) {
+    [[maybe_unused]] const TCallRounding Rounding;
     TAngles A;
     SinCosDeg(A, In(AngleX), In(AngleY), In(AngleZ));
     const TReal D = In(Distance);

@@ -224,8 +224,74 @@ TEST_P(Arithmetic, ConvertsIntegersExactly) {
     EXPECT_TRUE(Same(static_cast<long double>(UINT64_MAX), TExtended(UINT64_MAX)));
 }
 
+// What is not a number: quiet and signalling NaNs of either sign and several
+// payloads, and the encodings x87 does not support (unnormals, a pseudo-NaN,
+// a pseudo-infinity), which make any operation invalid. A pseudo-denormal is
+// supported, as a subnormal.
+constexpr TExtendedBits NotNumbers[] = {
+    {0x7fff, 0xc000000000000000}, {0xffff, 0xc000000000000000}, {0x7fff, 0xc000000000000001},
+    {0xffff, 0xd000000000000000}, {0x7fff, 0xffffffffffffffff}, {0x7fff, 0xa000000000000000},
+    {0xffff, 0xb000000000000000}, {0x7fff, 0x8000000000000001}, {0xffff, 0xbfffffffffffffff},
+    {0x3fff, 0x4000000000000000}, {0x0001, 0x0000000000000001}, {0xbffe, 0x7fffffffffffffff},
+    {0x7fff, 0x4000000000000000}, {0xffff, 0x0000000000000000}, {0x0000, 0x8000000000000000},
+};
+
+TEST_P(Arithmetic, MatchesTheX87UnitOnNaNsAndUnsupportedEncodings) {
+    TRoundingScope Scope(GetParam().Mode);
+    std::vector<long double> Values;
+    for (const TExtendedBits B : NotNumbers) Values.push_back(FromBits(B.SignExponent, B.Significand));
+    const size_t Odd = Values.size();
+    for (long double V : {0.0L, -1.0L, 1.5L, LDBL_MAX, LDBL_TRUE_MIN, std::numeric_limits<long double>::infinity()})
+        Values.push_back(V);
+    for (size_t I = 0; I < Values.size(); ++I)
+        for (size_t J = 0; J < Values.size(); ++J)
+            if (I < Odd || J < Odd) ExpectSameOperations(Values[I], Values[J], GetParam().Name);
+}
+
 INSTANTIATE_TEST_SUITE_P(InEveryRoundingMode, Arithmetic, testing::ValuesIn(RoundingModes),
                          [](const testing::TestParamInfo<TRoundingMode>& Info) { return Info.param.Name; });
+
+// Which NaN an operation on two operands gives, on the x87 unit and in the type.
+struct TNaNCase {
+    const char* Rule;
+    TExtendedBits A;
+    TExtendedBits B;
+    TExtendedBits Result;
+};
+
+TEST(NotANumber, IsChosenAsTheX87UnitChoosesIt) {
+    constexpr TExtendedBits Signalling{0x7fff, 0xa000000000000000}, Quiet{0x7fff, 0xc000000000000001};
+    constexpr TExtendedBits Unnormal{0x3fff, 0x4000000000000000}, Indefinite{0xffff, 0xc000000000000000};
+    const TNaNCase Cases[] = {
+        {"a signalling NaN with a quiet one gives the quiet one", Signalling, Quiet, Quiet},
+        {"a quiet NaN with a signalling one gives the quiet one", Quiet, Signalling, Quiet},
+        {"an unsupported encoding gives the indefinite NaN", Quiet, Unnormal, Indefinite},
+        {"an unsupported encoding before a NaN gives the indefinite NaN", Unnormal, Signalling, Indefinite},
+        {"a pseudo-NaN gives the indefinite NaN", {0x7fff, 0x4000000000000000}, Quiet, Indefinite},
+        {"a signalling NaN with a number is made quiet", Signalling, {0x3fff, 0x8000000000000000},
+         {0x7fff, 0xe000000000000000}},
+        {"of two signalling NaNs the larger significand, made quiet", Signalling, {0xffff, 0xb000000000000000},
+         {0xffff, 0xf000000000000000}},
+        {"of two quiet NaNs the larger significand", Quiet, {0xffff, 0xd000000000000000},
+         {0xffff, 0xd000000000000000}},
+        {"of equal significands the positive one", Indefinite, {0x7fff, 0xc000000000000000},
+         {0x7fff, 0xc000000000000000}},
+    };
+    for (const TNaNCase& Case : Cases) {
+        SCOPED_TRACE(Case.Rule);
+        const TExtended SA = TExtended::FromBits(Case.A), SB = TExtended::FromBits(Case.B);
+        volatile long double VA = SA.ToLongDouble(), VB = SB.ToLongDouble();
+        const std::string Want = Hex(Case.Result);
+        EXPECT_EQ(Hex(VA + VB), Want) << "x87 sum";
+        EXPECT_EQ(Hex(VA - VB), Want) << "x87 difference";
+        EXPECT_EQ(Hex(VA * VB), Want) << "x87 product";
+        EXPECT_EQ(Hex(VA / VB), Want) << "x87 quotient";
+        EXPECT_EQ(Hex((SA + SB).Bits()), Want) << "sum";
+        EXPECT_EQ(Hex((SA - SB).Bits()), Want) << "difference";
+        EXPECT_EQ(Hex((SA * SB).Bits()), Want) << "product";
+        EXPECT_EQ(Hex((SA / SB).Bits()), Want) << "quotient";
+    }
+}
 
 // ---- The geometry's entry points --------------------------------------------
 

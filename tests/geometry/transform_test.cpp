@@ -88,9 +88,21 @@ TEST(Rotation, WholeDegreesTurnAsTheirRadiansBitForBit) {
     ExpectDegreesAsRadians(std::nextafter(45.0L, 46.0L));
 }
 
+// Whether the C library can select Mode: WebAssembly rounds to nearest only,
+// and Emscripten's fesetround accepts the others and changes nothing.
+bool RoundingModeExists(int Mode) {
+    const bool Exists = std::fesetround(Mode) == 0 && std::fegetround() == Mode;
+    std::fesetround(FE_TONEAREST);
+    return Exists;
+}
+
 // Another rounding mode rounds the argument and FSINCOS otherwise: the degree
 // forms then still agree with the radians computed in that mode.
 TEST(Rotation, WholeDegreesTurnAsTheirRadiansInAnyRoundingMode) {
+    for (const int Mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO})
+        if (!RoundingModeExists(Mode))
+            GTEST_SKIP() << "this target rounds to nearest only (fesetround(" << Mode
+                         << ") leaves the mode as it was), so there is no other mode to turn in";
     const TPoint3D P{1, 0, 0};
     std::vector<TPoint3D> Nearest;
     for (int32_t Degrees = -359; Degrees <= 359; ++Degrees) Nearest.push_back(RotateZDeg(P, Origin, Degrees));

@@ -52,9 +52,10 @@ check "pkg-config iRotate in a shared library" "$("${emulator[@]}" "$scratch/pkg
 include_dir=$(PKG_CONFIG_PATH=$pc_dir pkg-config --variable=includedir iRotate)
 status=0
 out=$(echo '#include "iRotate.h"' | "$cxx" -std=c++17 -fsyntax-only -I"$include_dir" -x c++ - 2>&1) || status=$?
-errors=$(grep -c ': error: ' <<<"$out" || true)
+# The compiler's diagnostics (file:line:column), not a driver's summary of them (em++'s).
+errors=$(grep -cE ':[0-9]+:[0-9]+: error: ' <<<"$out" || true)
 if [ "$status" -eq 0 ] || [ "$errors" -ne 1 ] || ! grep -q 'iRotate.h needs C++20' <<<"$out"; then
   printf 'under -std=c++17 (status %s, %s errors):\n%s\n' "$status" "$errors" "$out" >&2
   exit 1
 fi
-echo "-std=c++17: $(grep ': error: ' <<<"$out")"
+echo "-std=c++17: $(grep -E ':[0-9]+:[0-9]+: error: ' <<<"$out")"
