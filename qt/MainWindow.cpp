@@ -134,7 +134,7 @@ TPoint TMainWindow::ClientOrigin(TControl Control) const {
 }
 
 void TMainWindow::RepaintPaintBox() {
-    const QRect Changed = std::exchange(BackBuffer_.Changed, QRect());
+    const QRect Changed = ToQRect(std::exchange(BackBuffer_.Changed, TRect{}));
     if (!BackBuffer_.Image) {
         PaintBox_->repaint();
     } else if (!PaintBox_->SendsStraight(*BackBuffer_.Image)) {

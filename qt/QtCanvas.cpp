@@ -1,9 +1,8 @@
 #include "QtCanvas.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <bit>
 #include <cstring>
-#include <vector>
 
 #include <QPolygon>
 
@@ -19,33 +18,14 @@ const QColor PenColor = Qt::black;
 // an end 10^5 pixels or more off the picture moves the fill on it by pixels,
 // and its pen by a pixel here and there. Shapes with every vertex within this
 // margin of the picture are left to Qt, which is exact enough there; the
-// others are drawn from exact integer arithmetic.
+// others are drawn from exact integer arithmetic, by the raster canvas's
+// rules, which are Qt's.
 constexpr int64_t GuardMargin = 1024;
 
 bool WithinGuard(const TPointArray& Points, int64_t Width, int64_t Height) {
     return std::all_of(Points.begin(), Points.end(), [&](const TPoint& P) {
         return P.X >= -GuardMargin && P.X <= Width + GuardMargin && P.Y >= -GuardMargin && P.Y <= Height + GuardMargin;
     });
-}
-
-// Products of two differences of 32-bit coordinates, exactly.
-__extension__ using Wide = __int128;  // GCC and clang both have it; -Wpedantic does not know it
-
-Wide FloorDiv(Wide N, Wide D) {  // D > 0
-    return N >= 0 ? N / D : -((-N + D - 1) / D);
-}
-
-// The first pixel of row Y whose centre lies right of the edge A-B, clamped
-// to [0, Width]; the edge crosses the row's centre line. A centre on the edge
-// counts as right of it where the edge runs down to the right, as Qt's fixed
-// point mostly has it.
-int64_t FirstPixelRightOf(TPoint A, TPoint B, int32_t Y, int64_t Width) {
-    const Wide DX = Wide(B.X) - A.X, DY = Wide(B.Y) - A.Y;
-    // The crossing's X less a half, as N / D.
-    Wide N = 2 * Wide(A.X) * DY + (2 * Wide(Y) + 1 - 2 * Wide(A.Y)) * DX - DY, D = 2 * DY;
-    if (D < 0) N = -N, D = -D;
-    const Wide First = (DX > 0) == (DY > 0) && DX != 0 ? -FloorDiv(-N, D) : FloorDiv(N, D) + 1;
-    return static_cast<int64_t>(std::clamp<Wide>(First, 0, Width));
 }
 
 QPolygon ToQPolygon(const TPointArray& Points) {
@@ -60,7 +40,11 @@ TQtCanvas::TQtCanvas(QImage& Image)
     : Image_(Image),
       Bits_(reinterpret_cast<QRgb*>(Image.bits())),
       PixelsPerLine_(Image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+      // Format_RGB32 holds 0xFFRRGGBB words: blue first in memory, on the
+      // little-endian machines this runs on.
+      Exact_({Image.bits(), Image.width(), Image.height(), Image.bytesPerLine(), TByteOrder::BGRA}),
       Painter_(&Image) {
+    static_assert(std::endian::native == std::endian::little);
     // One pixel, aliased: the pen and the fills land on whole pixels.
     Painter_.setRenderHint(QPainter::Antialiasing, false);
     Painter_.setPen(QPen(PenColor, 0, Qt::SolidLine));
@@ -147,73 +131,19 @@ void TQtCanvas::FrameRect(const TRect& R) {
 }
 
 void TQtCanvas::Polyline(const TPointArray& Points) {
-    if (!WithinGuard(Points, Image_.width(), Image_.height())) {
-        for (size_t I = 1; I < Points.size(); ++I) PenExactly(Points[I - 1], Points[I]);
-        return;
-    }
+    if (!WithinGuard(Points, Image_.width(), Image_.height())) return Exact_.Polyline(Points);
     Painter_.setBrush(Qt::NoBrush);
     Painter_.drawPolyline(ToQPolygon(Points));
 }
 
 void TQtCanvas::Polygon(const TPointArray& Points) {
     if (!WithinGuard(Points, Image_.width(), Image_.height())) {
-        FillExactly(Points);
-        for (size_t I = 0; I < Points.size(); ++I) PenExactly(Points[I], Points[(I + 1) % Points.size()]);
-        return;
+        Exact_.Brush = Brush;
+        return Exact_.Polygon(Points);
     }
     // A new brush has the engine set its fill up again at the next draw.
     if (const QBrush B = CurrentBrush(); Painter_.brush() != B) Painter_.setBrush(B);
     Painter_.drawPolygon(ToQPolygon(Points), Qt::OddEvenFill);
-}
-
-// Even-odd, as Qt fills: a pixel is inside when its centre is. Each row's
-// runs are filled with the brush.
-void TQtCanvas::FillExactly(const TPointArray& Points) {
-    const size_t N = Points.size();
-    std::vector<int64_t> Crossings;
-    for (int32_t Y = 0; Y < Image_.height(); ++Y) {
-        Crossings.clear();
-        const int64_t Row = 2 * int64_t(Y) + 1;  // the centres' Y, doubled
-        for (size_t I = 0; I < N; ++I) {
-            const TPoint A = Points[I], B = Points[(I + 1) % N];
-            if ((2 * int64_t(A.Y) < Row) != (2 * int64_t(B.Y) < Row))
-                Crossings.push_back(FirstPixelRightOf(A, B, Y, Image_.width()));
-        }
-        std::sort(Crossings.begin(), Crossings.end());
-        for (size_t I = 0; I + 1 < Crossings.size(); I += 2) {
-            if (Brush.Style == TBrushStyle::bsSolid)
-                Fill(Crossings[I], Y, Crossings[I + 1], Y + 1, Brush.Color);
-            else
-                Fill(Crossings[I], Y, Crossings[I + 1], Y + 1, CurrentBrush());
-        }
-    }
-}
-
-// The pixels Qt's cosmetic pen gives a segment with whole-pixel ends, both
-// included: one on each step along the longer axis (X when the two are
-// equal), sampled half a step on where the other coordinate grows, and then
-// on the lower side of a whole value.
-void TQtCanvas::PenExactly(TPoint A, TPoint B) {
-    const auto Plot = [this](int64_t X, int64_t Y) {
-        if (X >= 0 && Y >= 0 && X < Image_.width() && Y < Image_.height())
-            Bits_[Y * PixelsPerLine_ + X] = PenColor.rgb();
-    };
-    const int64_t DX = int64_t(B.X) - A.X, DY = int64_t(B.Y) - A.Y;
-    if (DX == 0 && DY == 0) return Plot(A.X, A.Y);
-    const bool Steep = std::abs(DY) > std::abs(DX);
-    int64_t M1 = Steep ? A.Y : A.X, N1 = Steep ? A.X : A.Y, M2 = Steep ? B.Y : B.X, N2 = Steep ? B.X : B.Y;
-    if (M1 > M2) std::swap(M1, M2), std::swap(N1, N2);
-    const int64_t DM = M2 - M1, DN = N2 - N1;
-    const int64_t Last = std::min<int64_t>(M2, (Steep ? Image_.height() : Image_.width()) - 1);
-    for (int64_t M = std::max<int64_t>(M1, 0); M <= Last; ++M) {
-        const Wide Twice = 2 * Wide(N1) * DM + Wide(2 * (M - M1) + (DN > 0)) * DN;
-        const Wide Minor = DN > 0 ? -FloorDiv(-Twice, 2 * Wide(DM)) - 1 : FloorDiv(Twice, 2 * Wide(DM));
-        if (Minor < 0 || Minor >= (Steep ? Image_.width() : Image_.height())) continue;
-        if (Steep)
-            Plot(static_cast<int64_t>(Minor), M);
-        else
-            Plot(M, static_cast<int64_t>(Minor));
-    }
 }
 
 }  // namespace rotate3d

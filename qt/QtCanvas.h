@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "Canvas.h"
+#include "RasterCanvas.h"
 
 namespace rotate3d {
 
@@ -27,15 +28,14 @@ private:
     // The same with one opaque colour.
     void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Color);
     QBrush CurrentBrush() const;
-    // For shapes with a vertex far off the picture, what Qt would draw had
-    // its arithmetic no limit: the fill, and the pen along A-B.
-    void FillExactly(const TPointArray& Points);
-    void PenExactly(TPoint A, TPoint B);
 
     QImage& Image_;
     // The pixels the painter paints on, taken before it starts.
     QRgb* const Bits_;
     const qsizetype PixelsPerLine_;
+    // For shapes with a vertex far off the picture, what Qt would draw had
+    // its arithmetic no limit, on the same pixels.
+    TRasterCanvas Exact_;
     QPainter Painter_;
 };
 

@@ -1,49 +1,24 @@
-// The back buffer with a record of where it changed since the drawing area
-// last showed it, so that only that part reaches the screen. A mouse move of
-// a turn clears the buffer and draws the polygon and its frame: what changed
-// is what the last frame drew and what this one draws.
+// The back buffer on a QImage with a record of where it changed since the
+// drawing area last showed it (TTrackingCanvas), so that only that part
+// reaches the screen.
 #pragma once
 
 #include <QImage>
 #include <QRect>
 
 #include "QtCanvas.h"
+#include "TrackingCanvas.h"
 
 namespace rotate3d {
 
 // Shared by the bitmap and the window, which may outlive it.
 struct TBackBufferChanges {
     const QImage* Image = nullptr;  // while the bitmap lives
-    QRect Changed;
+    TRect Changed{};
 };
 
-// Draws on a TQtCanvas and records a rectangle around each operation. A fill
-// of the whole buffer in one colour after another such fill in the same
-// colour changes only what was drawn in between, and only that is filled.
-class TTrackingCanvas final : public TCanvas {
-public:
-    TTrackingCanvas(TCanvas& Target, QSize Size, TBackBufferChanges& Changes);
-
-    void FillRect(const TRect& R) override;
-    void Rectangle(const TRect& R) override;
-    using TCanvas::Rectangle;
-    void FrameRect(const TRect& R) override;
-    void Polyline(const TPointArray& Points) override;
-    void Polygon(const TPointArray& Points) override;
-
-private:
-    // Area of the buffer in [Left, Right) x [Top, Bottom), any 64-bit values.
-    void Note(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom);
-    void Note(const TRect& R);
-    void Note(const TPointArray& Points);
-    TCanvas& Target();
-
-    TCanvas& Target_;
-    const QSize Size_;
-    TBackBufferChanges& Changes_;
-    TColor Cleared_ = clWhite;  // a new buffer is white
-    QRect SinceCleared_;
-};
+// The area in Qt's terms: a null QRect when empty.
+QRect ToQRect(const TRect& Area);
 
 class TTrackedBitmap final : public TBitmap {
 public:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "EdgeDistance.h"
 #include "Hatch.h"
 #include "RecordingCanvas.h"
 
@@ -51,15 +52,6 @@ bool OnBorder(int X, int Y, int L, int T, int R, int B) {
 
 bool Inside(const TRect& R, int X, int Y) { return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom; }
 
-double SegmentDistance(double PX, double PY, const TPoint& A, const TPoint& B) {
-    const double DX = double(B.X) - A.X, DY = double(B.Y) - A.Y;
-    const double Len2 = DX * DX + DY * DY;
-    double T = Len2 == 0 ? 0 : ((PX - A.X) * DX + (PY - A.Y) * DY) / Len2;
-    T = std::clamp(T, 0.0, 1.0);
-    const double QX = A.X + T * DX - PX, QY = A.Y + T * DY - PY;
-    return std::sqrt(QX * QX + QY * QY);
-}
-
 // Odd-even rule, as the polygon is filled.
 bool InPolygon(double PX, double PY, const TPointArray& P) {
     bool In = false;
@@ -85,11 +77,7 @@ int CountRed(const QImage& Image) {
     return N;
 }
 
-double EdgeDistance(double PX, double PY, const TPointArray& P) {
-    double D = INFINITY;
-    for (size_t I = 0; I + 1 < P.size(); ++I) D = std::min(D, SegmentDistance(PX, PY, P[I], P[I + 1]));
-    return D;
-}
+double EdgeDistance(double PX, double PY, const TPointArray& P) { return rotate3d::EdgeDistance(PX, PY, P); }
 
 std::string CheckWhite(const QImage& Area) {
     TReport Report;

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include "QtCanvas.h"
+#include "RasterCanvas.h"
 
 using namespace rotate3d;
 using iRotate::TPoint;
@@ -179,6 +180,20 @@ TEST_P(NearThePicture, ComeOutAsQtDrawsThem) {
         }
     }
     EXPECT_EQ(Differences(Drawn(S), Plain), "");
+}
+
+// The raster canvas draws these by the exact rule, not by Qt's fixed point.
+TEST_P(NearThePicture, AreDrawnExactlyOnTheRasterCanvas) {
+    const TShape& S = GetParam();
+    QImage Image(Size, Size, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    TRasterCanvas Canvas({Image.bits(), Size, Size, Image.bytesPerLine(), TByteOrder::BGRA});
+    Canvas.Brush = {clBlue, S.Brush};
+    if (S.Polygon)
+        Canvas.Polygon(S.Points);
+    else
+        Canvas.Polyline(S.Points);
+    EXPECT_EQ(Differences(Image, ExpectedPicture(S)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

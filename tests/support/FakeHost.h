@@ -1,8 +1,9 @@
 // A stand-in for the window system around one window, for the window logic's
 // tests and benchmarks: the controls where a layout puts them, the client area
 // at an origin on the screen, and a note of what the window asked for. It
-// makes no back buffer; TQtFakeHost (QtFakeHost.h) keeps one on a QImage.
-// TFakeFrontEnd (FakeFrontEnd.h) is the same for the form core.
+// makes no back buffer; TRasterFakeHost (RasterFakeHost.h) keeps one in plain
+// memory, TQtFakeHost (QtFakeHost.h) on a QImage. TFakeFrontEnd
+// (FakeFrontEnd.h) is the same for the form core.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,7 @@
 // Random-event runs of the window logic: seeded streams of presses, moves
 // and releases of any button anywhere, and slider changes, handed to the form
 // core as a front end hands them, and the window's invariants checked after
-// every event. The back buffer is the real Qt one on a QImage; the front end
+// every event. The back buffer is the raster one, tracked as the Qt one is; the front end
 // stands in for the window system and keeps the confinement as the X server
 // would, pulling the pointer into it.
 //
@@ -28,7 +28,7 @@
 #include "ErrorMessages.h"
 #include "FakeFrontEnd.h"
 #include "FormDriver.h"
-#include "TrackedBitmap.h"
+#include "TrackedRasterBitmap.h"
 
 using namespace rotate3d;
 
@@ -77,7 +77,7 @@ public:
     int Restored = 0;
 
     // Where the buffer changed: nothing here shows it, so it only grows.
-    TBackBufferChanges Changes;
+    TRect Changes{};
 
     // A new event: nothing asked of the window yet.
     void BeginEvent() {
@@ -87,7 +87,7 @@ public:
     }
 
     std::unique_ptr<TBitmap> CreateBitmap(int32_t W, int32_t H) override {
-        return std::make_unique<TTrackedBitmap>(QImage(W, H, QImage::Format_RGB32), Changes);
+        return std::make_unique<TTrackedRasterBitmap>(W, H, Changes);
     }
     void BitBlt(int32_t W, int32_t H, const TBitmap& Source) override {
         TFakeFrontEnd::BitBlt(W, H, Source);
@@ -428,12 +428,13 @@ private:
             if (A < -359 || A > 359) Violated("a stored angle is " + std::to_string(A));
 
         const TBounds Area = BoundsOf(TControl::PaintBox1, Layout_);
-        const auto* Bitmap = static_cast<const TTrackedBitmap*>(Form_.Bitmap());
+        const auto* Bitmap = static_cast<const TTrackedRasterBitmap*>(Form_.Bitmap());
         if (Bitmap != Buffer_) Violated("the back buffer was replaced");
         if (Bitmap->Width() != Area.Width || Bitmap->Height() != Area.Height ||
-            Bitmap->Image().size() != QSize(Area.Width, Area.Height))
+            Bitmap->Raster().Width() != Area.Width || Bitmap->Raster().Height() != Area.Height)
             Violated("the back buffer is " + std::to_string(Bitmap->Width()) + "x" + std::to_string(Bitmap->Height()));
-        if (Bitmap->Image().format() != QImage::Format_RGB32) Violated("the back buffer changed its format");
+        if (Bitmap->Raster().Bytes().size() != size_t(Area.Width) * size_t(Area.Height) * 4)
+            Violated("the back buffer changed its format");
 
         if (Form_.Rotating() != Host_.Clip.has_value())
             Violated(Form_.Rotating() ? "a panel drag goes on with the pointer free"

@@ -2,33 +2,41 @@
 
 #include <limits>
 #include <optional>
+#include <ostream>
+#include <vector>
 
 #include "Hatch.h"
-#include "QtFakeHost.h"
+#include "RasterFakeHost.h"
+
+namespace rotate3d {
+
+inline void PrintTo(const TColor& C, std::ostream* Os) { *Os << "(" << int(C.R) << "," << int(C.G) << "," << int(C.B) << ")"; }
+
+}  // namespace rotate3d
 
 using namespace rotate3d;
 using iRotate::TRect;
 
 namespace {
 
-constexpr QRgb White = 0xFFFFFF, Black = 0x000000, Blue = 0x0000FF;
+constexpr TColor White = clWhite, Black = clBlack, Blue = clBlue;
 
 class Form1Test : public testing::Test {
 protected:
     Form1Test() { Form.FormCreate(); }
     ~Form1Test() override { Form.FormDestroy(); }
 
-    const QImage& Image() const { return static_cast<const TTrackedBitmap*>(Form.Bitmap())->Image(); }
-    QRgb Pixel(int X, int Y) const { return Image().pixel(X, Y) & 0xFFFFFF; }
+    const TRasterBitmap& Image() const { return static_cast<const TTrackedRasterBitmap*>(Form.Bitmap())->Raster(); }
+    TColor Pixel(int X, int Y) const { return Image().Pixel(X, Y); }
 
     // Counts the pixels of the buffer in Colour within [L, R) x [T, B).
-    int Count(QRgb Colour, int L, int T, int R, int B) const {
+    int Count(TColor Colour, int L, int T, int R, int B) const {
         int N = 0;
-        for (int Y = std::max(T, 0); Y < std::min(B, Image().height()); ++Y)
-            for (int X = std::max(L, 0); X < std::min(R, Image().width()); ++X) N += Pixel(X, Y) == Colour;
+        for (int Y = std::max(T, 0); Y < std::min(B, Image().Height()); ++Y)
+            for (int X = std::max(L, 0); X < std::min(R, Image().Width()); ++X) N += Pixel(X, Y) == Colour;
         return N;
     }
-    int CountAll(QRgb Colour) const { return Count(Colour, 0, 0, Area.Width, Area.Height); }
+    int CountAll(TColor Colour) const { return Count(Colour, 0, 0, Area.Width, Area.Height); }
 
     // Where the layout puts Control on the screen, right and bottom excluded.
     TRect OnScreen(TControl Control) const {
@@ -80,14 +88,15 @@ protected:
     // The drawing area, as the design layout has it.
     const TBounds Area = BoundsOf(TControl::PaintBox1);
     const int AreaPixels = Area.Width * Area.Height;
-    TQtFakeHost Host;
+    TRasterFakeHost Host;
     TForm1 Form{Host};
 };
 
 TEST_F(Form1Test, StartsWhiteWithTheInitialState) {
     EXPECT_EQ(Host.Caption, "rotate3d");
     ASSERT_NE(Form.Bitmap(), nullptr);
-    EXPECT_EQ(Image().size(), QSize(Area.Width, Area.Height));
+    EXPECT_EQ(Image().Width(), Area.Width);
+    EXPECT_EQ(Image().Height(), Area.Height);
     EXPECT_EQ(CountAll(White), AreaPixels);
     EXPECT_FALSE(Form.Dragging());
     EXPECT_FALSE(Form.Rotating());
@@ -233,11 +242,11 @@ TEST_F(Form1Test, ReleaseFoldsTheTurnWithoutRedrawing) {
     Select(40, 60, 250, 230);
     Form.Panel1MouseDown(TControl::Panel1, 10, 10);
     Form.Panel1MouseMove(TControl::Panel1, 50, 20);
-    const QImage Before = Image().copy();
+    const std::vector<uint8_t> Before = Image().Bytes();
     const int Repaints = Host.Repaints;
     Form.Panel1MouseUp(TControl::Panel1, 60, 25);  // the release point counts, not the last move
     EXPECT_EQ(Host.Repaints, Repaints);
-    EXPECT_EQ(Image(), Before);
+    EXPECT_TRUE(Image().Bytes() == Before);
     EXPECT_EQ(Form.AngleX(), 150);
     EXPECT_EQ(Form.AngleY(), 45);
     EXPECT_EQ(Form.AngleZ(), 0);
@@ -281,11 +290,11 @@ TEST_F(Form1Test, HorizontalDragsLookAlikeInBothPanels) {
     Select(40, 60, 250, 230);
     Form.Panel1MouseDown(TControl::Panel1, 10, 10);
     Form.Panel1MouseMove(TControl::Panel1, 37, 10);
-    const QImage XY = Image().copy();
+    const std::vector<uint8_t> XY = Image().Bytes();
     Form.Panel1MouseUp(TControl::Panel1, 10, 10);
     Form.Panel1MouseDown(TControl::Panel2, 10, 10);
     Form.Panel1MouseMove(TControl::Panel2, 37, 10);
-    EXPECT_EQ(Image(), XY);
+    EXPECT_TRUE(Image().Bytes() == XY);
 }
 
 // The vertical offset runs from the start's Y, in either panel, while held
