@@ -14,6 +14,7 @@ from fontTools import subset
 template, font_path, output = sys.argv[1:]
 options = subset.Options()
 options.name_IDs = ["*"]  # the copyright and licence names stay with the font
+options.drop_tables.append("FFTM")  # FontForge's time stamps
 font = subset.load_font(font_path, options)
 subsetter = subset.Subsetter(options)
 subsetter.populate(unicodes=range(0x20, 0x7F))

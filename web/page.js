@@ -117,7 +117,7 @@ const Rotate3dPage = {
 
   showPointer() {
     const drawn = this.element('pointer');
-    drawn.hidden = this.mode !== 'locked';
+    drawn.style.display = this.mode === 'locked' ? 'block' : 'none';
     drawn.style.left = (this.origin.x + Math.floor(this.pointer.x)) / this.ratio + 'px';
     drawn.style.top = (this.origin.y + Math.floor(this.pointer.y)) / this.ratio + 'px';
   },

@@ -1,0 +1,136 @@
+// One browser, and the page in it driven as a user's mouse and keyboard
+// drive it, in the device pixels of the form's client area.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+import { decodePng } from './png.mjs';
+
+const ViewportCss = { width: 800, height: 600 };
+
+export async function launchBrowser(name, ratio, headful) {
+  if (name === 'firefox') {
+    // Debian has no geckodriver: WebDriver BiDi straight to Firefox. Its
+    // device pixel ratio is a preference.
+    return puppeteer.launch({
+      browser: 'firefox', protocol: 'webDriverBiDi', executablePath: '/usr/bin/firefox-esr', headless: !headful,
+      extraPrefsFirefox: { 'layout.css.devPixelsPerPx': String(ratio) },
+    });
+  }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rotate3d-chromium-'));
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', `--user-data-dir=${profile}`, `--force-device-scale-factor=${ratio}`];
+  if (!headful) args.unshift('--headless');
+  // Chromium's sandbox cannot start as root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: false, args, defaultViewport: null });
+}
+
+export class TPage {
+  constructor(browser, name, ratio, url) {
+    Object.assign(this, { browser, name, ratio, url, console: [] });
+  }
+
+  async open() {
+    this.page = await this.browser.newPage();
+    this.page.on('console', (message) => this.console.push(message.text()));
+    this.page.on('pageerror', (error) => this.console.push('page error: ' + error.message));
+    if (this.name === 'firefox') await this.page.setViewport(ViewportCss);
+    else await this.page.setViewport({ ...ViewportCss, deviceScaleFactor: this.ratio });
+    await this.page.goto(this.url);
+    await this.page.waitForSelector('html[data-ready]', { timeout: 20000 });
+    // Headless Chromium draws the mouse's cursor into its screenshots.
+    await this.page.addStyleTag({ content: '* { cursor: none !important; }' });
+    this.controls = await this.page.evaluate(() => {
+      const device = (id) => {
+        const box = document.getElementById(id).getBoundingClientRect(), r = devicePixelRatio;
+        return { left: box.left * r, top: box.top * r, width: box.width * r, height: box.height * r };
+      };
+      return Object.fromEntries(['form', 'paintbox', 'panel1', 'panel2', 'trackbar'].map((id) => [id, device(id)]));
+    });
+    this.origin = { x: Math.round(this.controls.form.left), y: Math.round(this.controls.form.top) };
+    this.mouse = { x: 0, y: 0 };
+    return this;
+  }
+
+  // A point of a control, (dx, dy) device pixels in, as the closest point at
+  // whole CSS pixels that are whole device pixels too at every ratio tried
+  // (multiples of 4 CSS pixels), and that point in device pixels of the form.
+  pointIn(control, dx, dy) {
+    const c = this.controls[control], r = this.ratio;
+    const css = (device) => Math.round(device / r / 4) * 4;
+    const x = css(this.origin.x + c.left + dx), y = css(this.origin.y + c.top + dy);
+    return { css: { x, y }, device: { x: x * r - this.origin.x, y: y * r - this.origin.y } };
+  }
+
+  async moveTo(point) {
+    this.mouse = point.css;
+    await this.page.mouse.move(point.css.x, point.css.y);
+  }
+
+  // Under the pointer lock: a move by (dx, dy) CSS pixels. Firefox takes a
+  // synthetic move's movement as its position less the viewport's centre.
+  async moveLockedBy(dx, dy) {
+    if (this.name === 'firefox') {
+      await this.page.mouse.move(ViewportCss.width / 2 + dx, ViewportCss.height / 2 + dy);
+      await this.page.mouse.move(ViewportCss.width / 2, ViewportCss.height / 2);
+    } else {
+      this.mouse = { x: this.mouse.x + dx, y: this.mouse.y + dy };
+      await this.page.mouse.move(this.mouse.x, this.mouse.y);
+    }
+  }
+
+  down(button = 'left') { return this.page.mouse.down({ button }); }
+  up(button = 'left') { return this.page.mouse.up({ button }); }
+  key(name) { return this.page.keyboard.press(name); }
+
+  locked() { return this.page.evaluate(() => document.pointerLockElement?.id ?? null); }
+  async waitForLock(wanted) {
+    await this.page.waitForFunction((id) => (document.pointerLockElement?.id ?? null) === id, { timeout: 5000 }, wanted);
+  }
+  // Where the page draws its own pointer, in device pixels of the form, or null when hidden.
+  drawnPointer() {
+    return this.page.evaluate(() => {
+      const pointer = document.getElementById('pointer');
+      if (pointer.style.display === 'none') return null;
+      const r = devicePixelRatio, box = pointer.getBoundingClientRect();
+      return { x: Math.round(box.left * r), y: Math.round(box.top * r) };
+    });
+  }
+  box() {
+    return this.page.evaluate(() => {
+      const box = document.getElementById('errorbox');
+      return box.open ? { title: document.getElementById('errortitle').textContent,
+        text: document.getElementById('errortext').textContent, focused: document.activeElement?.id } : null;
+    });
+  }
+  slider() { return this.page.evaluate(() => Number(document.getElementById('trackbar').value)); }
+
+  // The drawing area's back buffer as the page holds it, RGBA.
+  async canvasPixels() {
+    const base64 = await this.page.evaluate(() => {
+      const canvas = document.getElementById('paintbox');
+      const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    });
+    return Buffer.from(base64, 'base64');
+  }
+
+  // The drawing area as it shows on the screen, in device pixels.
+  async shownPixels(shotPath) {
+    const png = Buffer.from(await this.page.screenshot({ encoding: 'binary' }));
+    if (shotPath) fs.writeFileSync(shotPath, png);
+    const shot = decodePng(png), area = this.controls.paintbox;
+    const left = Math.round(area.left), top = Math.round(area.top);
+    const width = Math.round(area.width), height = Math.round(area.height);
+    const pixels = Buffer.alloc(width * height * 4);
+    for (let y = 0; y < height; ++y)
+      shot.pixels.copy(pixels, y * width * 4, ((top + y) * shot.width + left) * 4, ((top + y) * shot.width + left + width) * 4);
+    return pixels;
+  }
+
+  async close() { await this.page.close(); }
+}
