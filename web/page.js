@@ -96,8 +96,9 @@ const Rotate3dPage = {
   // Where the event puts the pointer, in the form's client pixels.
   pointOf(event) {
     if (this.mode === 'locked') {
-      this.pointer.x += event.movementX * this.ratio;
-      this.pointer.y += event.movementY * this.ratio;
+      const movement = this.movementOf(event);
+      this.pointer.x += movement.x * this.ratio;
+      this.pointer.y += movement.y * this.ratio;
     } else {
       this.pointer.x = toDevice(event.clientX, this.ratio) - this.origin.x;
       this.pointer.y = toDevice(event.clientY, this.ratio) - this.origin.y;
@@ -105,6 +106,15 @@ const Rotate3dPage = {
     if (this.confinement && this.mode !== 'free') this.keepInConfinement();
     this.showPointer();
     return { x: Math.floor(this.pointer.x), y: Math.floor(this.pointer.y) };
+  },
+
+  // A move's movement, in CSS pixels: of every move it stands for where the
+  // browser has merged several.
+  movementOf(event) {
+    // Emscripten 3.1.6's optimiser reads no ?. nor ??.
+    const merged = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
+    const moves = merged.length ? merged : [event];
+    return moves.reduce((sum, move) => ({ x: sum.x + move.movementX, y: sum.y + move.movementY }), { x: 0, y: 0 });
   },
 
   // Stopped where a confined pointer stops.
@@ -130,6 +140,12 @@ const Rotate3dPage = {
   // under the window system's implicit grab.
   onPointer(event) {
     if (this.boxes.length) return this.underBox(event);
+    // Under the lock only movement moves the pointer: Firefox sends a move
+    // without any as the lock takes hold, which the user never made.
+    if (this.mode === 'locked' && event.type === 'pointermove' && event.button < 0) {
+      const movement = this.movementOf(event);
+      if (!movement.x && !movement.y) return;
+    }
     this.followOrigin();
     if (event.type === 'pointerdown' || event.type === 'pointerup' || event.type === 'pointercancel') {
       this.pointerId = event.pointerId;

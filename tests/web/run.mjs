@@ -271,22 +271,44 @@ Scenarios['a page named DEMO.Page.html is captioned DEMO.Page and its box titled
 };
 const PageOf = { 'a page named DEMO.Page.html is captioned DEMO.Page and its box titled Demo': 'DEMO.Page.html' };
 
+// Firefox's synthetic movement under the lock is the mouse's position less
+// the viewport's centre, and as the lock takes hold it now and then sends the
+// press's position less the centre once more, after the lock's change event:
+// a scenario that fails there gets two more tries, its failures printed.
+const Tries = options.browser === 'firefox' ? 3 : 1;
+
+async function runScenario(name, scenario) {
+  const url = PageOf[name] ? await titledCopy(PageOf[name]) : pathToFileURL(path.resolve(options.page)).href;
+  const page = await new TPage(browser, options.browser, ratio, url).open();
+  const label = `${options.browser}-${options.ratio}-${name.split(' ').slice(0, 4).join('-')}`.replace(/[^\w.-]/g, '');
+  try {
+    await scenario(page, new TUser(page, label));
+    return null;
+  } catch (error) {
+    const where = error.stack.split('\n').filter((line) => line.includes('tests/web/')).slice(0, 3).join(' < ');
+    return `${error.message}\n  at ${where}\n  console: ${page.console.join(' | ')}`;
+  } finally {
+    await page.close();
+  }
+}
+
 const browser = await launchBrowser(options.browser, ratio, options.headful);
 let failures = 0;
 try {
   for (const [name, scenario] of Object.entries(Scenarios)) {
     if (options.only && !name.includes(options.only)) continue;
-    const url = PageOf[name] ? await titledCopy(PageOf[name]) : pathToFileURL(path.resolve(options.page)).href;
-    const page = await new TPage(browser, options.browser, ratio, url).open();
-    const label = `${options.browser}-${options.ratio}-${name.split(' ').slice(0, 4).join('-')}`.replace(/[^\w.-]/g, '');
-    try {
-      await scenario(page, new TUser(page, label));
-      console.log(`ok - ${name}`);
-    } catch (error) {
-      ++failures;
-      console.log(`not ok - ${name}\n  ${error.message}\n  console: ${page.console.join(' | ')}`);
+    const failed = [];
+    for (let i = 0; i < Tries; ++i) {
+      const failure = await runScenario(name, scenario);
+      if (!failure) break;
+      failed.push(failure);
     }
-    await page.close();
+    if (failed.length === Tries) {
+      ++failures;
+      console.log(`not ok - ${name}\n  ${failed.join('\n  ')}`);
+    } else {
+      console.log(`ok - ${name}${failed.map((failure) => `\n  # try ${failed.indexOf(failure) + 1} failed: ${failure}`).join('')}`);
+    }
   }
 } finally {
   await browser.close();

@@ -70,11 +70,21 @@ export class TPage {
   }
 
   // Under the pointer lock: a move by (dx, dy) CSS pixels. Firefox takes a
-  // synthetic move's movement as its position less the viewport's centre.
+  // synthetic move's movement as its position less the viewport's centre,
+  // and once the lock is taken again, the position it was taken at less the
+  // mouse's: where a move lifted the lock (the box is up), the mouse goes
+  // back there, as a user's pointer would be.
   async moveLockedBy(dx, dy) {
     if (this.name === 'firefox') {
-      await this.page.mouse.move(ViewportCss.width / 2 + dx, ViewportCss.height / 2 + dy);
-      await this.page.mouse.move(ViewportCss.width / 2, ViewportCss.height / 2);
+      // Each move within the viewport: 200 pixels at most.
+      const steps = Math.max(1, Math.ceil(Math.max(Math.abs(dx), Math.abs(dy)) / 200));
+      for (let i = 0; i < steps; ++i) {
+        const x = Math.round((dx * (i + 1)) / steps) - Math.round((dx * i) / steps);
+        const y = Math.round((dy * (i + 1)) / steps) - Math.round((dy * i) / steps);
+        await this.page.mouse.move(ViewportCss.width / 2 + x, ViewportCss.height / 2 + y);
+        if (!(await this.locked())) return this.page.mouse.move(this.mouse.x, this.mouse.y);
+        await this.page.mouse.move(ViewportCss.width / 2, ViewportCss.height / 2);
+      }
     } else {
       this.mouse = { x: this.mouse.x + dx, y: this.mouse.y + dy };
       await this.page.mouse.move(this.mouse.x, this.mouse.y);
@@ -86,8 +96,14 @@ export class TPage {
   key(name) { return this.page.keyboard.press(name); }
 
   locked() { return this.page.evaluate(() => document.pointerLockElement?.id ?? null); }
+  // Polled from here: Firefox's own polling in the page now and then never
+  // saw a lock lifted while the box was up.
   async waitForLock(wanted) {
-    await this.page.waitForFunction((id) => (document.pointerLockElement?.id ?? null) === id, { timeout: 5000 }, wanted);
+    for (const started = Date.now(); Date.now() - started < 5000;) {
+      if ((await this.locked()) === wanted) return;
+      await new Promise((resolve) => setTimeout(resolve, 25));
+    }
+    throw new Error(`the pointer lock is on ${await this.locked()}, not ${wanted}`);
   }
   // Where the page draws its own pointer, in device pixels of the form, or null when hidden.
   drawnPointer() {
