@@ -269,6 +269,63 @@ Scenarios['a page named DEMO.Page.html is captioned DEMO.Page and its box titled
   await user.expectBox('Demo');
   await page.key('Enter');
 };
+// The names and roles a screen reader is given, from Chromium's accessibility tree.
+if (options.browser === 'chromium') {
+  Scenarios['the controls and the box have their names, roles and descriptions in the accessibility tree'] = async (page, user) => {
+    const find = (tree, role, name) => {
+      if (tree.role === role && tree.name === name) return tree;
+      for (const child of tree.children ?? []) {
+        const found = find(child, role, name);
+        if (found) return found;
+      }
+      return null;
+    };
+    const expected = [['image', 'Drawing area', 'Drag out a rectangle here with the left button; it is drawn turned and in perspective'],
+      ['group', 'XY', 'A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Y axis'],
+      ['group', 'XZ', 'A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Z axis'],
+      ['slider', 'Eye distance', "The eye's distance in the perspective projection, from -1000 to 1000"]];
+    let tree = await page.page.accessibility.snapshot({ interestingOnly: false });
+    for (const [role, name, description] of expected) {
+      const node = find(tree, role, name);
+      check(node, `no ${role} named "${name}" in ${JSON.stringify(tree).slice(0, 2000)}`);
+      checkEqual(node.description, description, `the description of "${name}"`);
+    }
+    await user.tiltSmallRectangle();
+    await user.slideToZero();
+    tree = await page.page.accessibility.snapshot({ interestingOnly: false });
+    const box = find(tree, 'alertdialog', 'rotate3d');
+    check(box, 'no alert dialog named "rotate3d"');
+    check(ErrorTexts.includes(box.description), `the box is described as "${box.description}"`);
+    check(find(box, 'button', 'OK'), 'the box has no OK button');
+  };
+
+  // Without the Pointer Lock API (as on a touch screen or where a browser
+  // refuses it), the pointer's position is kept in the panel instead.
+  Scenarios['without the pointer lock a panel drag turns only as far as the panel reaches, said once'] = async (page, user) => {
+    await user.selectRectangle({ x: 40, y: 40 }, { x: 240, y: 200 });
+    for (const [panel, far] of [['panel1', { x: 700, y: -100 }], ['panel2', { x: -200, y: 900 }]]) {
+      const start = page.pointIn(panel, 60, 60);
+      await page.moveTo(start);
+      await page.down();
+      user.drag = { panel, area: areaOf(page, panel), start: start.device, at: start.device };
+      const off = page.pointIn(panel, far.x, far.y);
+      await page.moveTo(off);
+      user.drag.at = stopped(user.drag.area, off.device);
+      await user.expectPicture(`${panel} dragged off the panel`, [...user.turnAt(), -500]);
+      await user.release();
+      checkEqual(await page.locked(), null, 'the lock');
+    }
+    const said = page.console.filter((line) => line.includes('cannot be locked'));
+    checkEqual(said.length, 1, 'the times the page said so');
+  };
+}
+
+const BeforeLoad = {
+  'without the pointer lock a panel drag turns only as far as the panel reaches, said once': () => {
+    delete Element.prototype.requestPointerLock;
+  },
+};
+
 const PageOf = { 'a page named DEMO.Page.html is captioned DEMO.Page and its box titled Demo': 'DEMO.Page.html' };
 
 // Firefox's synthetic movement under the lock is the mouse's position less
@@ -279,7 +336,7 @@ const Tries = options.browser === 'firefox' ? 3 : 1;
 
 async function runScenario(name, scenario) {
   const url = PageOf[name] ? await titledCopy(PageOf[name]) : pathToFileURL(path.resolve(options.page)).href;
-  const page = await new TPage(browser, options.browser, ratio, url).open();
+  const page = await new TPage(browser, options.browser, ratio, url).open(BeforeLoad[name]);
   const label = `${options.browser}-${options.ratio}-${name.split(' ').slice(0, 4).join('-')}`.replace(/[^\w.-]/g, '');
   try {
     await scenario(page, new TUser(page, label));

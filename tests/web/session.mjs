@@ -32,8 +32,10 @@ export class TPage {
     Object.assign(this, { browser, name, ratio, url, console: [] });
   }
 
-  async open() {
+  // BeforeLoad runs in the page before its own scripts.
+  async open(beforeLoad) {
     this.page = await this.browser.newPage();
+    if (beforeLoad) await this.page.evaluateOnNewDocument(beforeLoad);
     this.page.on('console', (message) => this.console.push(message.text()));
     this.page.on('pageerror', (error) => this.console.push('page error: ' + error.message));
     if (this.name === 'firefox') await this.page.setViewport(ViewportCss);
