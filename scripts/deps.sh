@@ -54,6 +54,10 @@ packages=(
   clang-14 libclang-rt-14-dev
   # the lint step: the formatter, and clang-tidy with its parallel runner
   clang-format-14 clang-tidy-14
+  # the browser front end: Emscripten (with Node for its tools and the tests),
+  # fontTools to cut the embedded window font down, npm for the browser
+  # tests' puppeteer-core, and the two browsers they drive
+  emscripten nodejs npm fonttools python3-fonttools chromium firefox-esr
 )
 
 missing=()

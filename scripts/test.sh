@@ -32,6 +32,16 @@ cmake --preset aarch64
 cmake --build --preset aarch64
 ctest --preset aarch64
 
+# The geometry, the window logic and the browser front end for WebAssembly
+# (Debian's Emscripten): their tests under Node, and the page in Chromium and
+# Firefox ESR through puppeteer-core, pinned in tests/web/package-lock.json
+# and never downloading a browser. After the native optimised build: the
+# geometry is compared with that build's, input by input.
+(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+cmake --preset wasm
+cmake --build --preset wasm
+ctest --preset wasm
+
 # The geometry's fuzzer (clang, libFuzzer): a bounded run of about a minute.
 cmake --preset fuzz
 cmake --build --preset fuzz

@@ -15,8 +15,11 @@ enum TEventKind : int32_t { Press, Move, Release };
 
 TMouseEvent EventOf(int32_t Button, int32_t Held, int32_t X, int32_t Y, double Time) {
     const TPoint Origin = Page->FormOrigin();
-    return {static_cast<TMouseButton>(Button), static_cast<TMouseButtons>(Held), {X, Y},
-            {Origin.X + X, Origin.Y + Y}, static_cast<uint64_t>(Time)};
+    return {static_cast<TMouseButton>(Button),
+            static_cast<TMouseButtons>(Held),
+            {X, Y},
+            {Origin.X + X, Origin.Y + Y},
+            static_cast<uint64_t>(Time)};
 }
 
 }  // namespace

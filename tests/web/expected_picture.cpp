@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     } else {
         Canvas.Brush.Color = clBlue;
         try {
-            Canvas.FrameRect(iRotate::DrawRotatedRectAndBounds(Canvas, Rect, iRotate::dmPolygon, Numbers[6],
-                                                               Numbers[7], Numbers[8], Numbers[9]));
+            Canvas.FrameRect(iRotate::DrawRotatedRectAndBounds(Canvas, Rect, iRotate::dmPolygon, Numbers[6], Numbers[7],
+                                                               Numbers[8], Numbers[9]));
         } catch (const iRotate::EError&) {
             // The window shows the clear alone.
         }
