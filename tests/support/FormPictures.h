@@ -116,17 +116,19 @@ inline std::vector<TFormPicture> FormPictures() {
     // Close to the eye: vertices thousands to millions of pixels off.
     for (const int32_t D : {-60, -80, -100, -120})
         for (const int32_t A : {60, 75, 85, 89, 91, 100, 120}) Add(Turned({40, 60, 250, 230}, A, A / 3, 0, D));
-    All.push_back(Shape("one vertex a million pixels up", {{579, -459}, {397822, -955975}, {72, 198}, {131, 101}}));
-    All.push_back(Shape("far left to far right", {{-1000000, -3}, {1000000, 290}, {-1000000, 500000}}));
-    All.push_back(Shape("hatched far left to far right", {{-1000000, -3}, {1000000, 290}, {-1000000, 500000}},
+    All.push_back(
+        Shape("shape, one vertex a million pixels up", {{579, -459}, {397822, -955975}, {72, 198}, {131, 101}}));
+    All.push_back(Shape("shape, far left to far right", {{-1000000, -3}, {1000000, 290}, {-1000000, 500000}}));
+    All.push_back(Shape("shape, hatched far left to far right", {{-1000000, -3}, {1000000, 290}, {-1000000, 500000}},
                         TBrushStyle::bsDiagCross));
-    All.push_back(Shape("the 32-bit extremes", {{Min, Min}, {Max, 100}, {150, Max}}));
-    All.push_back(Shape("covering the picture", {{Min, Min}, {Max, Min}, {Max, Max}, {Min, Max}}));
-    All.push_back(Shape("a thin sliver across", {{-700000, 144}, {700000, 145}, {700000, 147}}));
-    All.push_back(Shape("a bow tie", {{10, 10}, {280, 280}, {280, 10}, {10, 280}}));
-    All.push_back(Shape("partly off every side", {{-300, 144}, {144, -500}, {700, 144}, {144, 900}}));
-    All.push_back(Shape("a dot", {{100, 100}, {101, 101}, {100, 101}}));
-    All.push_back(Shape("hatched bow tie", {{10, 10}, {280, 280}, {280, 10}, {10, 280}}, TBrushStyle::bsDiagCross));
+    All.push_back(Shape("shape, the 32-bit extremes", {{Min, Min}, {Max, 100}, {150, Max}}));
+    All.push_back(Shape("shape, covering the picture", {{Min, Min}, {Max, Min}, {Max, Max}, {Min, Max}}));
+    All.push_back(Shape("shape, a thin sliver across", {{-700000, 144}, {700000, 145}, {700000, 147}}));
+    All.push_back(Shape("shape, a bow tie", {{10, 10}, {280, 280}, {280, 10}, {10, 280}}));
+    All.push_back(Shape("shape, partly off every side", {{-300, 144}, {144, -500}, {700, 144}, {144, 900}}));
+    All.push_back(Shape("shape, a dot", {{100, 100}, {101, 101}, {100, 101}}));
+    All.push_back(
+        Shape("shape, hatched bow tie", {{10, 10}, {280, 280}, {280, 10}, {10, 280}}, TBrushStyle::bsDiagCross));
     return All;
 }
 

@@ -10,7 +10,9 @@
 
 namespace rotate3d {
 
-inline void PrintTo(const TColor& C, std::ostream* Os) { *Os << "(" << int(C.R) << "," << int(C.G) << "," << int(C.B) << ")"; }
+inline void PrintTo(const TColor& C, std::ostream* Os) {
+    *Os << "(" << int(C.R) << "," << int(C.G) << "," << int(C.B) << ")";
+}
 
 }  // namespace rotate3d
 

@@ -29,7 +29,7 @@ bool Contains(const TRect& Outer, const TRect& Inner) {
 int64_t AreaOf(const TRect& R) { return IsEmpty(R) ? 0 : int64_t(R.Right - R.Left) * (R.Bottom - R.Top); }
 
 TEST(TrackingCanvas, ScreenUpdatedWhereItChangedShowsTheBufferAfterEveryFrame) {
-    TRect Changed;
+    TRect Changed{};
     TTrackedRasterBitmap Tracked(Size, Size, Changed);
     TRasterBitmap Plain(Size, Size);
     std::vector<uint8_t> Screen(Tracked.Raster().Bytes().size(), 0x80);
@@ -37,9 +37,11 @@ TEST(TrackingCanvas, ScreenUpdatedWhereItChangedShowsTheBufferAfterEveryFrame) {
         F.Draw(Tracked.Canvas());
         F.Draw(Plain.Canvas());
         const TRect C = std::exchange(Changed, TRect{});
-        for (int32_t Y = C.Top; Y < C.Bottom; ++Y)
-            std::memcpy(Screen.data() + (Y * Size + C.Left) * 4, Tracked.Raster().Bytes().data() + (Y * Size + C.Left) * 4,
+        for (int32_t Y = C.Top; Y < C.Bottom; ++Y) {
+            const auto Offset = static_cast<size_t>(Y * Size + C.Left) * 4;
+            std::memcpy(Screen.data() + Offset, Tracked.Raster().Bytes().data() + Offset,
                         static_cast<size_t>(C.Right - C.Left) * 4);
+        }
         EXPECT_TRUE(Tracked.Raster().Bytes() == Plain.Bytes()) << F.Name;
         EXPECT_TRUE(Screen == Tracked.Raster().Bytes()) << F.Name << ", changed " << Str(C);
         EXPECT_TRUE(Contains({0, 0, Size, Size}, C)) << F.Name << ", changed " << Str(C);
@@ -48,7 +50,7 @@ TEST(TrackingCanvas, ScreenUpdatedWhereItChangedShowsTheBufferAfterEveryFrame) {
 
 // The union of the last and the new bounds, and the outline's pixel around them.
 TEST(TrackingCanvas, AStepOfATurnChangesOnlyAroundBothBounds) {
-    TRect Changed;
+    TRect Changed{};
     TTrackedRasterBitmap Bitmap(Size, Size, Changed);
     TurnFrame("", 30, 0, 0, -500).Draw(Bitmap.Canvas());
     Changed = {};
@@ -70,7 +72,7 @@ TEST(TrackingCanvas, TheWholeBufferCountsAsChangedToBeginWith) {
 
 // A second clear in the same colour fills only what was drawn since the first.
 TEST(TrackingCanvas, AClearAfterAClearChangesNothing) {
-    TRect Changed;
+    TRect Changed{};
     TTrackedRasterBitmap Bitmap(Size, Size, Changed);
     TurnFrame("", 30, 0, 0, -500).Draw(Bitmap.Canvas());
     Bitmap.Canvas().Brush = {clWhite, TBrushStyle::bsSolid};
@@ -98,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Unions,
                                          TUnionCase{"Inside", {0, 0, 9, 9}, {2, 2, 3, 3}, {0, 0, 9, 9}},
                                          TUnionCase{"WithNothing", {}, {5, 6, 7, 8}, {5, 6, 7, 8}},
                                          // no pixel, wherever it lies
-                                         TUnionCase{"WithAZeroWidthFarOff", {100, -50, 100, 90}, {5, 6, 7, 8},
-                                                    {5, 6, 7, 8}},
+                                         TUnionCase{
+                                             "WithAZeroWidthFarOff", {100, -50, 100, 90}, {5, 6, 7, 8}, {5, 6, 7, 8}},
                                          TUnionCase{"WithAnInvertedOne", {9, 9, 1, 1}, {5, 6, 7, 8}, {5, 6, 7, 8}}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 

@@ -4,6 +4,7 @@
 // diagonal cross-hatch), so that its pictures are the Qt program's.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,6 +45,8 @@ private:
     // Color, only on the hatch's lines when Hatched.
     void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Color, bool Hatched);
     void FillWithBrush(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom);
+    // Fills Run_ with Color.
+    void RunOf(TColor Color);
     // The even-odd fill of the polygon with the brush: a pixel is inside when its centre is.
     void FillEvenOdd(const TPointArray& Points);
     // The pen's pixels from A to B, both ends included.
@@ -55,6 +58,9 @@ private:
     // Kept, so that a redraw asks the heap for nothing.
     std::vector<TEdge> Edges_;
     std::vector<int64_t> Crossings_;
+    // Pixels of one colour, copied into runs of it.
+    std::array<uint8_t, 256> Run_{};
+    TColor RunColor_{};
 };
 
 // An RGBA picture, 4 bytes a pixel, rows top to bottom with nothing between

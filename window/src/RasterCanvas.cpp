@@ -62,9 +62,15 @@ struct TRasterCanvas::TEdge {
     TStepper First;
 };
 
-TRasterCanvas::TRasterCanvas(TPixels Pixels) : Pixels_(Pixels) {}
+TRasterCanvas::TRasterCanvas(TPixels Pixels) : Pixels_(Pixels) { RunOf(clWhite); }
 
 TRasterCanvas::~TRasterCanvas() = default;
+
+void TRasterCanvas::RunOf(TColor Color) {
+    const TBytes Bytes = BytesOf(Color, Pixels_.Order);
+    for (size_t I = 0; I < Run_.size(); I += 4) std::memcpy(Run_.data() + I, Bytes.data(), 4);
+    RunColor_ = Color;
+}
 
 void TRasterCanvas::Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Color, bool Hatched) {
     Left = std::max<int64_t>(Left, 0);
@@ -73,20 +79,30 @@ void TRasterCanvas::Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Botto
     Bottom = std::min<int64_t>(Bottom, Pixels_.Height);
     if (Left >= Right || Top >= Bottom) return;
     const TBytes Bytes = BytesOf(Color, Pixels_.Order);
-    const bool AllAlike = std::all_of(Bytes.begin(), Bytes.end(), [&](uint8_t B) { return B == Bytes[0]; });
-    if (AllAlike && !Hatched && Left == 0 && Right == Pixels_.Width && Pixels_.BytesPerLine == Right * 4) {
-        // Whole rows in white, as every redraw's clear is: one memset.
-        std::memset(Pixels_.Bits + Top * Pixels_.BytesPerLine, Bytes[0], static_cast<size_t>((Bottom - Top) * Right) * 4);
+    const size_t Length = static_cast<size_t>(Right - Left) * 4;
+    if (Hatched) {
+        for (int64_t Y = Top; Y < Bottom; ++Y)
+            for (int64_t X = Left; X < Right; ++X)
+                if (OnHatch(X, Y)) std::memcpy(Pixels_.Bits + Y * Pixels_.BytesPerLine + X * 4, Bytes.data(), 4);
         return;
     }
-    for (int64_t Y = Top; Y < Bottom; ++Y) {
-        uint8_t* Row = Pixels_.Bits + Y * Pixels_.BytesPerLine;
-        if (AllAlike && !Hatched) {
-            std::memset(Row + Left * 4, Bytes[0], static_cast<size_t>(Right - Left) * 4);
-            continue;
+    if (std::all_of(Bytes.begin(), Bytes.end(), [&](uint8_t B) { return B == Bytes[0]; })) {
+        // White, as every redraw's clear is: a memset a row, or one for whole rows.
+        if (Left == 0 && Pixels_.BytesPerLine == Right * 4) {
+            std::memset(Pixels_.Bits + Top * Pixels_.BytesPerLine, Bytes[0],
+                        static_cast<size_t>(Bottom - Top) * Length);
+            return;
         }
-        for (int64_t X = Left; X < Right; ++X)
-            if (!Hatched || OnHatch(X, Y)) std::memcpy(Row + X * 4, Bytes.data(), 4);
+        for (int64_t Y = Top; Y < Bottom; ++Y)
+            std::memset(Pixels_.Bits + Y * Pixels_.BytesPerLine + Left * 4, Bytes[0], Length);
+        return;
+    }
+    // A few block copies a row from a row of the colour, rather than a store a pixel.
+    if (Color != RunColor_) RunOf(Color);
+    for (int64_t Y = Top; Y < Bottom; ++Y) {
+        uint8_t* const Run = Pixels_.Bits + Y * Pixels_.BytesPerLine + Left * 4;
+        for (size_t Done = 0; Done < Length; Done += Run_.size())
+            std::memcpy(Run + Done, Run_.data(), std::min(Run_.size(), Length - Done));
     }
 }
 
@@ -142,8 +158,8 @@ void TRasterCanvas::FillEvenOdd(const TPointArray& Points) {
         const int64_t DX = int64_t(B.X) - A.X, DY = int64_t(B.Y) - A.Y;
         const int32_t First = std::max(std::min(A.Y, B.Y), 0), Past = std::min(std::max(A.Y, B.Y), Pixels_.Height);
         if (DY == 0 || First >= Past) continue;
-        const TWide Crossing =
-            Product(2 * int64_t(A.X), DY) + Product(2 * int64_t(First) + 1 - 2 * int64_t(A.Y), DX) + Wide(-DY);
+        const TWide Crossing = Product(2 * int64_t(A.X), DY) + Product(2 * int64_t(First) + 1 - 2 * int64_t(A.Y), DX) +
+                               Wide(-DY);
         const int64_t E = (DX > 0) == (DY > 0) && DX != 0 ? 1 : 0;
         Edges_.push_back({First, Past,
                           TStepper(DY < 0 ? -Crossing + Wide(-E) : Crossing + Wide(-E), 2 * std::abs(DY),
@@ -205,7 +221,8 @@ TRasterBitmap::TRasterBitmap(int32_t Width, int32_t Height)
       Canvas_({Bytes_.data(), Width, Height, ptrdiff_t{Width} * 4, TByteOrder::RGBA}) {}
 
 TColor TRasterBitmap::Pixel(int32_t X, int32_t Y) const {
-    const uint8_t* P = Bytes_.data() + (static_cast<size_t>(Y) * static_cast<size_t>(Width_) + static_cast<size_t>(X)) * 4;
+    const uint8_t* P = Bytes_.data() +
+                       (static_cast<size_t>(Y) * static_cast<size_t>(Width_) + static_cast<size_t>(X)) * 4;
     return {P[0], P[1], P[2]};
 }
 

@@ -9,8 +9,7 @@ bool IsEmpty(const TRect& Area) { return Area.Left >= Area.Right || Area.Top >= 
 TRect Union(const TRect& A, const TRect& B) {
     if (IsEmpty(A)) return B;
     if (IsEmpty(B)) return A;
-    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
-            std::max(A.Bottom, B.Bottom)};
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
 }
 
 TTrackingCanvas::TTrackingCanvas(TCanvas& Target, int32_t Width, int32_t Height, TRect& Changed)
@@ -48,8 +47,8 @@ void TTrackingCanvas::Note(const TPointArray& Points) {
 }
 
 void TTrackingCanvas::FillRect(const TRect& R) {
-    const bool Whole =
-        Brush.Style == TBrushStyle::bsSolid && R.Left <= 0 && R.Top <= 0 && R.Right >= Width_ && R.Bottom >= Height_;
+    const bool Whole = Brush.Style == TBrushStyle::bsSolid && R.Left <= 0 && R.Top <= 0 && R.Right >= Width_ &&
+                       R.Bottom >= Height_;
     if (!Whole) {
         Target().FillRect(R);
         return Note(R);
