@@ -54,11 +54,15 @@ packages=(
   clang-14 libclang-rt-14-dev
   # the lint step: the formatter, and clang-tidy with its parallel runner
   clang-format-14 clang-tidy-14
-  # the browser front end: Emscripten (with Node for its tools and the tests),
-  # fontTools to cut the embedded window font down, npm for the browser
-  # tests' puppeteer-core, and the two browsers they drive
-  emscripten nodejs npm fonttools python3-fonttools chromium firefox-esr
+  # the geometry and the window logic for WebAssembly: Debian's Emscripten
+  # (it brings the JavaScript modules its linker runs, node-acorn)
+  emscripten
+  # the browser front end: fontTools to cut the embedded window font down,
+  # npm for the browser tests' puppeteer-core, and the two browsers they drive
+  fonttools python3-fonttools npm chromium firefox-esr
 )
+# Node runs the WebAssembly tests: Debian's, unless a Node is there already.
+command -v node >/dev/null || packages+=(nodejs)
 
 missing=()
 for p in "${packages[@]}"; do

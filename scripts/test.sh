@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the style, then builds and runs every
 # test: once under AddressSanitizer and UndefinedBehaviorSanitizer, once
-# optimised (-O2), and the cross builds' under Wine and QEMU.
+# optimised (-O2), and the cross builds' under Wine, QEMU and Node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,10 +33,10 @@ cmake --build --preset aarch64
 ctest --preset aarch64
 
 # The geometry, the window logic and the browser front end for WebAssembly
-# (Debian's Emscripten): their tests under Node, and the page in Chromium and
-# Firefox ESR through puppeteer-core, pinned in tests/web/package-lock.json
-# and never downloading a browser. After the native optimised build: the
-# geometry is compared with that build's, input by input.
+# (Emscripten): their tests under Node, and the page in Chromium and Firefox
+# ESR through puppeteer-core, pinned in tests/web/package-lock.json and never
+# downloading a browser. After the native optimised build too: its geometry
+# is compared with that build's, input by input.
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 cmake --preset wasm
 cmake --build --preset wasm

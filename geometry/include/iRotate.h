@@ -5,20 +5,20 @@
 // It computes in x87 extended precision (64-bit significand, 15-bit exponent):
 // on the x87 unit where the CPU has one, elsewhere in a software type of the
 // same format, each operation rounded once in the caller's rounding mode.
-// Every result and every error has the same bits on x86-64, i686 and aarch64
-// for angles in whole degrees from -359 to 359 (as the window passes them, or
-// such degrees times DegToRad in radians), in each of the four rounding
-// modes, while the x87 unit keeps its precision control at 64 bits (the
-// default of x86 Linux and mingw). WebAssembly has round to nearest only
-// (Emscripten's fesetround accepts the other modes and changes nothing), so
-// there every call rounds to nearest. Sines and cosines of other angles come
-// from the C library's sinl and cosl rounded to 64 bits, so without an x87
-// unit their last bit may differ from x87's (radians at or beyond 2^63
-// included, which x87 leaves to the library too), and more than the last bit
-// for large radians below 2^63, which FSINCOS reduces by a 66-bit π.
-// Where long double is wider than extended (aarch64's binary128) arguments
-// are first rounded to extended and results are exact; where it is double,
-// results are rounded to double on the way out.
+// Every result and every error has the same bits on x86-64, i686, aarch64
+// and wasm32 for angles in whole degrees from -359 to 359 (as the window
+// passes them, or such degrees times DegToRad in radians), in each of the
+// four rounding modes, while the x87 unit keeps its precision control at 64
+// bits (the default of x86 Linux and mingw). WebAssembly has round to
+// nearest only (Emscripten's fesetround accepts the other modes and changes
+// nothing), so there every call rounds to nearest. Sines and cosines of
+// other angles come from the C library's sinl and cosl rounded to 64 bits,
+// so without an x87 unit their last bit may differ from x87's (radians at or
+// beyond 2^63 included, which x87 leaves to the library too), and more than
+// the last bit for large radians below 2^63, which FSINCOS reduces by a
+// 66-bit π. Where long double is wider than extended (the binary128 of
+// aarch64 and wasm32) arguments are first rounded to extended and results
+// are exact; where it is double, results are rounded to double on the way out.
 //
 // Use: #include "iRotate.h" (C++20).
 // CMake: find_package(iRotate CONFIG REQUIRED), link iRotate::iRotate;

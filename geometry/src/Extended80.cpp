@@ -235,7 +235,7 @@ TExtended::operator double() const {
             const TExtended Q = PropagateNaN(*this, *this);
             const TParts N{Q.Bits().SignExponent >= 0x8000, TClass::NaN, 0, Q.Bits().Significand};
             return BitCast<double>(uint64_t{N.Negative} << 63 | uint64_t{0x7FF} << 52 | uint64_t{1} << 51 |
-                                         ((N.Significand >> 11) & ((uint64_t{1} << 52) - 1)));
+                                   ((N.Significand >> 11) & ((uint64_t{1} << 52) - 1)));
         }
         case TClass::Finite: break;
     }
@@ -312,7 +312,7 @@ long double TExtended::ToLongDouble() const {
         E = 0;
     }
     return BitCast<long double>(Sign | TUint128{static_cast<uint64_t>(E)} << 112 |
-                                      (Fraction & ((TUint128{1} << 112) - 1)));
+                                (Fraction & ((TUint128{1} << 112) - 1)));
 }
 #elif LDBL_MANT_DIG == 53
 // long double is double: the extended values are rounded to it.

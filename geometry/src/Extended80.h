@@ -54,7 +54,7 @@ public:
         return FromBits({static_cast<uint16_t>(A.SignExponent ^ 0x8000), A.Significand});
     }
     // NaNs are unordered; +0 and -0 are equal.
-    friend bool operator==(TExtended A, TExtended B) { return (A <=> B) == 0; }
+    friend bool operator==(TExtended A, TExtended B) { return (A <=> B) == std::partial_ordering::equivalent; }
     friend std::partial_ordering operator<=>(TExtended A, TExtended B);
 
 private:

@@ -261,21 +261,21 @@ struct TNaNCase {
 
 TEST(NotANumber, IsChosenAsTheX87UnitChoosesIt) {
     constexpr TExtendedBits Signalling{0x7fff, 0xa000000000000000}, Quiet{0x7fff, 0xc000000000000001};
-    constexpr TExtendedBits Unnormal{0x3fff, 0x4000000000000000}, Indefinite{0xffff, 0xc000000000000000};
+    constexpr TExtendedBits Unnormal{0x3fff, 0x4000000000000000}, PseudoNaN{0x7fff, 0x4000000000000000};
+    constexpr TExtendedBits Indefinite{0xffff, 0xc000000000000000}, PositiveQuiet{0x7fff, 0xc000000000000000};
+    constexpr TExtendedBits One{0x3fff, 0x8000000000000000}, MadeQuiet{0x7fff, 0xe000000000000000};
+    constexpr TExtendedBits LargerSignalling{0xffff, 0xb000000000000000}, LargerQuiet{0xffff, 0xd000000000000000};
+    constexpr TExtendedBits LargerMadeQuiet{0xffff, 0xf000000000000000};
     const TNaNCase Cases[] = {
         {"a signalling NaN with a quiet one gives the quiet one", Signalling, Quiet, Quiet},
         {"a quiet NaN with a signalling one gives the quiet one", Quiet, Signalling, Quiet},
         {"an unsupported encoding gives the indefinite NaN", Quiet, Unnormal, Indefinite},
         {"an unsupported encoding before a NaN gives the indefinite NaN", Unnormal, Signalling, Indefinite},
-        {"a pseudo-NaN gives the indefinite NaN", {0x7fff, 0x4000000000000000}, Quiet, Indefinite},
-        {"a signalling NaN with a number is made quiet", Signalling, {0x3fff, 0x8000000000000000},
-         {0x7fff, 0xe000000000000000}},
-        {"of two signalling NaNs the larger significand, made quiet", Signalling, {0xffff, 0xb000000000000000},
-         {0xffff, 0xf000000000000000}},
-        {"of two quiet NaNs the larger significand", Quiet, {0xffff, 0xd000000000000000},
-         {0xffff, 0xd000000000000000}},
-        {"of equal significands the positive one", Indefinite, {0x7fff, 0xc000000000000000},
-         {0x7fff, 0xc000000000000000}},
+        {"a pseudo-NaN gives the indefinite NaN", PseudoNaN, Quiet, Indefinite},
+        {"a signalling NaN with a number is made quiet", Signalling, One, MadeQuiet},
+        {"of two signalling NaNs the larger one, made quiet", Signalling, LargerSignalling, LargerMadeQuiet},
+        {"of two quiet NaNs the larger significand", Quiet, LargerQuiet, LargerQuiet},
+        {"of equal significands the positive one", Indefinite, PositiveQuiet, PositiveQuiet},
     };
     for (const TNaNCase& Case : Cases) {
         SCOPED_TRACE(Case.Rule);
