@@ -18,6 +18,8 @@ const { values: options } = parseArgs({
     browser: { type: 'string', default: 'chromium' }, ratio: { type: 'string', default: '1' },
     page: { type: 'string' }, expected: { type: 'string' }, shots: { type: 'string', default: os.tmpdir() },
     headful: { type: 'boolean', default: false }, only: { type: 'string', default: '' },
+    // Headful on the X server of DISPLAY, the mouse moved by XTest (xdotool).
+    xtest: { type: 'boolean', default: false },
   },
 });
 const ratio = Number(options.ratio);
@@ -336,8 +338,8 @@ const Tries = options.browser === 'firefox' ? 3 : 1;
 
 async function runScenario(name, scenario) {
   const url = PageOf[name] ? await titledCopy(PageOf[name]) : pathToFileURL(path.resolve(options.page)).href;
-  const page = await new TPage(browser, options.browser, ratio, url).open(BeforeLoad[name]);
-  const label = `${options.browser}-${options.ratio}-${name.split(' ').slice(0, 4).join('-')}`.replace(/[^\w.-]/g, '');
+  const page = await new TPage(browser, options.browser, ratio, url, options.xtest).open(BeforeLoad[name]);
+  const label = `${options.browser}${options.xtest ? '-xtest' : ''}-${options.ratio}-${name.split(' ').slice(0, 4).join('-')}`.replace(/[^\w.-]/g, '');
   try {
     await scenario(page, new TUser(page, label));
     return null;
@@ -349,7 +351,7 @@ async function runScenario(name, scenario) {
   }
 }
 
-const browser = await launchBrowser(options.browser, ratio, options.headful);
+const browser = await launchBrowser(options.browser, ratio, options.headful || options.xtest, options.xtest);
 let failures = 0;
 try {
   for (const [name, scenario] of Object.entries(Scenarios)) {

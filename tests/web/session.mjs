@@ -1,5 +1,6 @@
 // One browser, and the page in it driven as a user's mouse and keyboard
 // drive it, in the device pixels of the form's client area.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -9,7 +10,7 @@ import { decodePng } from './png.mjs';
 
 const ViewportCss = { width: 800, height: 600 };
 
-export async function launchBrowser(name, ratio, headful) {
+export async function launchBrowser(name, ratio, headful, xtest = false) {
   if (name === 'firefox') {
     // Debian has no geckodriver: WebDriver BiDi straight to Firefox. Its
     // device pixel ratio is a preference.
@@ -22,14 +23,22 @@ export async function launchBrowser(name, ratio, headful) {
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', `--user-data-dir=${profile}`, `--force-device-scale-factor=${ratio}`];
   if (!headful) args.unshift('--headless');
+  if (xtest) args.push('--window-position=0,0', '--window-size=1000,800');
   // Chromium's sandbox cannot start as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: false, args, defaultViewport: null });
 }
 
+// Real X input, as a user's mouse gives it: XTest through xdotool.
+function xdotool(...args) {
+  execFileSync('xdotool', args.map(String));
+}
+
 export class TPage {
-  constructor(browser, name, ratio, url) {
-    Object.assign(this, { browser, name, ratio, url, console: [] });
+  // With xtest, the mouse is the X server's, moved by XTest, in a headful
+  // browser at its real device pixel ratio.
+  constructor(browser, name, ratio, url, xtest = false) {
+    Object.assign(this, { browser, name, ratio, url, xtest, console: [] });
   }
 
   // BeforeLoad runs in the page before its own scripts.
@@ -39,7 +48,7 @@ export class TPage {
     this.page.on('console', (message) => this.console.push(message.text()));
     this.page.on('pageerror', (error) => this.console.push('page error: ' + error.message));
     if (this.name === 'firefox') await this.page.setViewport(ViewportCss);
-    else await this.page.setViewport({ ...ViewportCss, deviceScaleFactor: this.ratio });
+    else if (!this.xtest) await this.page.setViewport({ ...ViewportCss, deviceScaleFactor: this.ratio });
     await this.page.goto(this.url);
     await this.page.waitForSelector('html[data-ready]', { timeout: 20000 });
     // Headless Chromium draws the mouse's cursor into its screenshots.
@@ -53,8 +62,25 @@ export class TPage {
     });
     this.origin = { x: Math.round(this.controls.form.left), y: Math.round(this.controls.form.top) };
     this.mouse = { x: 0, y: 0 };
+    if (this.xtest) await this.findViewportOnScreen();
     return this;
   }
+
+  // Where the viewport's corner is on the X screen, from where a move there lands.
+  async findViewportOnScreen() {
+    await this.page.bringToFront();
+    await this.page.evaluate(() => {
+      window.addEventListener('pointermove', (event) => { window.lastMove = [event.clientX, event.clientY]; });
+    });
+    const screen = { x: 600, y: 500 };
+    xdotool('mousemove', screen.x, screen.y);
+    await this.page.waitForFunction(() => window.lastMove, { polling: 50, timeout: 5000 });
+    const [x, y] = await this.page.evaluate(() => window.lastMove);
+    this.viewportOnScreen = { x: screen.x - Math.round(x * this.ratio), y: screen.y - Math.round(y * this.ratio) };
+  }
+
+  // Lets the page handle what XTest sent before the next step looks.
+  settle() { return new Promise((resolve) => setTimeout(resolve, 60)); }
 
   // A point of a control, (dx, dy) device pixels in, as the closest point at
   // whole CSS pixels that are whole device pixels too at every ratio tried
@@ -68,7 +94,9 @@ export class TPage {
 
   async moveTo(point) {
     this.mouse = point.css;
-    await this.page.mouse.move(point.css.x, point.css.y);
+    if (!this.xtest) return this.page.mouse.move(point.css.x, point.css.y);
+    xdotool('mousemove', this.viewportOnScreen.x + point.css.x * this.ratio, this.viewportOnScreen.y + point.css.y * this.ratio);
+    await this.settle();
   }
 
   // Under the pointer lock: a move by (dx, dy) CSS pixels. Firefox takes a
@@ -77,7 +105,18 @@ export class TPage {
   // mouse's: where a move lifted the lock (the box is up), the mouse goes
   // back there, as a user's pointer would be.
   async moveLockedBy(dx, dy) {
-    if (this.name === 'firefox') {
+    if (this.xtest) {
+      // By device pixels, as a hand's mouse moves: in steps of 20 at most.
+      // Chromium keeps a locked X pointer in its window by warping it back to
+      // the centre, and a longer jump can reach the screen's edge first.
+      const x = dx * this.ratio, y = dy * this.ratio, steps = Math.max(1, Math.ceil(Math.max(Math.abs(x), Math.abs(y)) / 20));
+      for (let i = 0; i < steps; ++i) {
+        xdotool('mousemove_relative', '--', Math.round((x * (i + 1)) / steps) - Math.round((x * i) / steps),
+          Math.round((y * (i + 1)) / steps) - Math.round((y * i) / steps));
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      }
+      await this.settle();
+    } else if (this.name === 'firefox') {
       // Each move within the viewport: 200 pixels at most.
       const steps = Math.max(1, Math.ceil(Math.max(Math.abs(dx), Math.abs(dy)) / 200));
       for (let i = 0; i < steps; ++i) {
@@ -93,8 +132,16 @@ export class TPage {
     }
   }
 
-  down(button = 'left') { return this.page.mouse.down({ button }); }
-  up(button = 'left') { return this.page.mouse.up({ button }); }
+  async down(button = 'left') {
+    if (!this.xtest) return this.page.mouse.down({ button });
+    xdotool('mousedown', { left: 1, middle: 2, right: 3 }[button]);
+    await this.settle();
+  }
+  async up(button = 'left') {
+    if (!this.xtest) return this.page.mouse.up({ button });
+    xdotool('mouseup', { left: 1, middle: 2, right: 3 }[button]);
+    await this.settle();
+  }
   key(name) { return this.page.keyboard.press(name); }
 
   locked() { return this.page.evaluate(() => document.pointerLockElement?.id ?? null); }
