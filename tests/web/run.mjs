@@ -2,9 +2,13 @@
 // scenarios: each on a fresh page, in device pixels, every picture held
 // pixel for pixel to the geometry library's.
 //
-//   node run.mjs --browser chromium|firefox --ratio R --page rotate3d.html
-//                --expected expected_picture.js --shots DIR [--headful] [--only WORDS]
+//   node run.mjs --browser chromium|firefox --ratio R --page rotate3d.html [--split DIR]
+//                --expected expected_picture.js --shots DIR [--headful] [--xtest] [--only WORDS]
+//
+// --page is the single file, opened from file://; --split the directory of
+// the split page, served here over HTTP, as browsers load no .wasm from file://.
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
@@ -16,7 +20,7 @@ import { launchBrowser, TPage } from './session.mjs';
 const { values: options } = parseArgs({
   options: {
     browser: { type: 'string', default: 'chromium' }, ratio: { type: 'string', default: '1' },
-    page: { type: 'string' }, expected: { type: 'string' }, shots: { type: 'string', default: os.tmpdir() },
+    page: { type: 'string' }, split: { type: 'string' }, expected: { type: 'string' }, shots: { type: 'string', default: os.tmpdir() },
     headful: { type: 'boolean', default: false }, only: { type: 'string', default: '' },
     // Headful on the X server of DISPLAY, the mouse moved by XTest (xdotool).
     xtest: { type: 'boolean', default: false },
@@ -257,6 +261,29 @@ const Scenarios = {
   },
 };
 
+// The split page's directory over HTTP on a port of the loopback interface.
+async function serve(directory) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const server = http.createServer((request, response) => {
+    const file = path.join(directory, path.basename(new URL(request.url, 'http://localhost').pathname));
+    if (!fs.existsSync(file)) return response.writeHead(404).end();
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return server;
+}
+
+const Served = 'the split page served over HTTP lays the form out and turns the rectangle as the single file does';
+let server = null;
+if (options.split) {
+  server = await serve(path.resolve(options.split));
+  Scenarios[Served] = async (page, user) => {
+    await Scenarios['the form lies at the design layout scaled by the font, drawn pixel for pixel, titled by its file'](page, user);
+    await Scenarios['a rectangle selected and turned in XY then in XZ shows the library picture of each turn'](page, user);
+  };
+}
+
 async function titledCopy(name) {
   const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'rotate3d-page-'));
   const copy = path.join(directory, name);
@@ -322,6 +349,29 @@ if (options.browser === 'chromium') {
   };
 }
 
+// A finger drags as the left button does; touch has no pointer lock, so the
+// position is kept in the panel, and the page says so once.
+if (options.browser === 'chromium' && !options.xtest) {
+  Scenarios['a touch selects a rectangle and turns it only as far as the panel reaches'] = async (page, user) => {
+    const touch = page.page.touchscreen;
+    const a = page.pointIn('paintbox', 40, 40), b = page.pointIn('paintbox', 240, 200);
+    await touch.touchStart(a.css.x, a.css.y);
+    await touch.touchMove(b.css.x, b.css.y);
+    await touch.touchEnd();
+    const local = (p) => ({ x: p.device.x - user.paintBox.left, y: p.device.y - user.paintBox.top });
+    user.rect = { left: local(a).x, top: local(a).y, right: local(b).x, bottom: local(b).y };
+    await user.expectPicture('the rectangle a touch selected');
+    const start = page.pointIn('panel1', 60, 60), off = page.pointIn('panel1', 400, 20);
+    await touch.touchStart(start.css.x, start.css.y);
+    user.drag = { panel: 'panel1', area: areaOf(page, 'panel1'), start: start.device, at: start.device };
+    await touch.touchMove(off.css.x, off.css.y);
+    user.drag.at = stopped(user.drag.area, off.device);
+    await user.expectPicture('a touch dragged off XY', [...user.turnAt(), -500]);
+    await touch.touchEnd();
+    checkEqual(page.console.filter((line) => line.includes('cannot be locked')).length, 1, 'the times the page said so');
+  };
+}
+
 const BeforeLoad = {
   'without the pointer lock a panel drag turns only as far as the panel reaches, said once': () => {
     delete Element.prototype.requestPointerLock;
@@ -337,7 +387,8 @@ const PageOf = { 'a page named DEMO.Page.html is captioned DEMO.Page and its box
 const Tries = options.browser === 'firefox' ? 3 : 1;
 
 async function runScenario(name, scenario) {
-  const url = PageOf[name] ? await titledCopy(PageOf[name]) : pathToFileURL(path.resolve(options.page)).href;
+  let url = PageOf[name] ? await titledCopy(PageOf[name]) : pathToFileURL(path.resolve(options.page)).href;
+  if (name === Served) url = `http://127.0.0.1:${server.address().port}/rotate3d.html`;
   const page = await new TPage(browser, options.browser, ratio, url, options.xtest).open(BeforeLoad[name]);
   const label = `${options.browser}${options.xtest ? '-xtest' : ''}-${options.ratio}-${name.split(' ').slice(0, 4).join('-')}`.replace(/[^\w.-]/g, '');
   try {
@@ -371,5 +422,6 @@ try {
   }
 } finally {
   await browser.close();
+  server?.close();
 }
 process.exit(failures ? 1 : 0);
