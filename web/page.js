@@ -180,7 +180,7 @@ const Rotate3dPage = {
   confine(left, top, right, bottom) {
     this.confinement = { left, top, right, bottom };
     const form = this.element('form');
-    if (this.pointerType === 'mouse' && form.requestPointerLock && !this.lockRefused) {
+    if (this.pointerType === 'mouse' && form.requestPointerLock) {
       this.mode = 'locking';
       const asked = form.requestPointerLock();
       if (asked && asked.catch) asked.catch(() => this.lockRefusedNow());
@@ -189,9 +189,10 @@ const Rotate3dPage = {
     }
   },
 
+  // Each drag asks again: a browser may refuse one only because the last
+  // lock was lifted a moment before.
   lockRefusedNow() {
     if (this.mode !== 'locking') return;
-    this.lockRefused = true;
     this.clampInstead();
   },
 
