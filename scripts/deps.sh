@@ -59,7 +59,7 @@ packages=(
   emscripten
   # the browser front end: fontTools to cut the embedded window font down,
   # npm for the browser tests' puppeteer-core, and the two browsers they drive
-  fonttools python3-fonttools npm chromium firefox-esr
+  python3-fonttools npm chromium firefox-esr
 )
 # Node runs the WebAssembly tests: Debian's, unless a Node is there already.
 command -v node >/dev/null || packages+=(nodejs)
