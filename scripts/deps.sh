@@ -69,9 +69,15 @@ test_packages=(
   # the geometry and the window logic for WebAssembly: Debian's Emscripten
   # (it brings the JavaScript modules its linker runs, node-acorn)
   emscripten
+  # the browser front end: fontTools to cut the embedded window font down,
+  # and the two browsers its tests drive
+  python3-fonttools chromium firefox-esr
 )
-# Node runs the WebAssembly tests: Debian's, unless a Node is there already.
+# Node runs the WebAssembly tests, and npm brings the browser tests'
+# puppeteer-core: Debian's, unless they are there already (a Node of
+# another source brings its own npm, which Debian's npm package conflicts with).
 command -v node >/dev/null || test_packages+=(nodejs)
+command -v npm >/dev/null || test_packages+=(npm)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;

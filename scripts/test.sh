@@ -32,9 +32,12 @@ cmake --preset aarch64
 cmake --build --preset aarch64
 ctest --preset aarch64
 
-# The geometry and the window logic for WebAssembly (Emscripten), their tests
-# under Node. After the native optimised build too: its geometry is compared
-# with that build's, input by input.
+# The geometry, the window logic and the browser front end for WebAssembly
+# (Emscripten): their tests under Node, and the page in Chromium and Firefox
+# ESR through puppeteer-core, pinned in tests/web/package-lock.json and never
+# downloading a browser. After the native optimised build too: its geometry
+# is compared with that build's, input by input.
+(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 cmake --preset wasm
 cmake --build --preset wasm
 ctest --preset wasm
