@@ -2,7 +2,11 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <string>
 
+#include "KeyboardPointer.h"
+#include "Layout.h"
+#include "PictureDescription.h"
 #include "WebFrontEnd.h"
 
 using namespace rotate3d;
@@ -78,6 +82,33 @@ EMSCRIPTEN_KEEPALIVE void rotate3d_released_under_box(int32_t Button, int32_t X,
 
 EMSCRIPTEN_KEEPALIVE void rotate3d_slider_changed() { Page->Driver().SliderChanged(); }
 EMSCRIPTEN_KEEPALIVE void rotate3d_error_box_answered() { Page->Driver().ErrorBoxAnswered(); }
+
+// A key on the drawing area or a panel with the focus, Key in TKey's order;
+// whether it was the control's.
+EMSCRIPTEN_KEEPALIVE int32_t rotate3d_key(int32_t Control, int32_t Key, int32_t Shift) {
+    return Page->Driver().Key(static_cast<TControl>(Control), static_cast<TKey>(Key), Shift != 0) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void rotate3d_focus_lost(int32_t Control) {
+    Page->Driver().FocusLost(static_cast<TControl>(Control));
+}
+// The drawing area's keyboard pointer: field 0 its x, 1 its y, 2 whether it is pressed.
+EMSCRIPTEN_KEEPALIVE int32_t rotate3d_keyboard_pointer(int32_t Field) {
+    const TKeyboardPointer& Pointer = Page->Driver().KeyboardPointer();
+    return Field == 0 ? Pointer.At().X : Field == 1 ? Pointer.At().Y : Pointer.Pressed();
+}
+
+// What screen readers are told of a control: field 0 its name, 1 its description.
+EMSCRIPTEN_KEEPALIVE const char* rotate3d_accessible_text(int32_t Control, int32_t Field) {
+    const TAccessibleText Text = AccessibleText(static_cast<TControl>(Control));
+    return Field == 0 ? Text.Name : Text.Description;
+}
+// The picture as the drawing area's description tells it, until the next call.
+EMSCRIPTEN_KEEPALIVE const char* rotate3d_picture_description() {
+    static std::string Description;
+    Description = PictureDescription(Page->Driver().Form(), Page->TrackBarPosition()) + ". " +
+                  AccessibleText(TControl::PaintBox1).Description;
+    return Description.c_str();
+}
 EMSCRIPTEN_KEEPALIVE void rotate3d_paint() { Page->Driver().Paint(); }
 EMSCRIPTEN_KEEPALIVE void rotate3d_destroy() { Page->Driver().Destroy(); }
 

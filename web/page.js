@@ -7,6 +7,9 @@
 const Control = { PaintBox1: 0, Panel1: 1, Panel2: 2, TrackBar1: 3 };
 const Button = { Left: 1, Right: 2, Middle: 4 };
 const Kind = { Press: 0, Move: 1, Release: 2 };
+// The keys the drawing area and the panels answer, in the core's order (TKey).
+const KeyOfDom = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, ' ': 4, Enter: 5 };
+const Keyed = [['paintbox', Control.PaintBox1], ['panel1', Control.Panel1], ['panel2', Control.Panel2]];
 const FontFamily = 'rotate3d form';
 
 // DOM's event.button, and its event.buttons bits, in the core's terms.
@@ -33,6 +36,8 @@ const Rotate3dPage = {
   confinement: null,
   lockRefusalSaid: false,
   boxes: [],
+  // Where the keyboard was before the first box came up: it goes back there.
+  focusBeforeBox: null,
   context: null,
 
   element(id) { return document.getElementById(id); },
@@ -162,6 +167,7 @@ const Rotate3dPage = {
     const taken = Module._rotate3d_takes_mouse(at.x, at.y, kind === Kind.Move ? 1 : 0);
     if (taken && event.cancelable && kind !== Kind.Move) event.preventDefault();
     if (kind === Kind.Move || button) this.send(kind, button || Button.Left, event, at);
+    if (kind !== Kind.Move) this.describePicture();
   },
 
   // The box is modal: the form hears nothing, but a button let go now ends a
@@ -237,6 +243,7 @@ const Rotate3dPage = {
 
   // Boxes raised while one is up wait their turn; the last raised is answered first.
   showErrorBox(title, text) {
+    if (!this.boxes.length) this.focusBeforeBox = document.activeElement;
     this.boxes.push({ title, text });
     this.showLastBox();
   },
@@ -256,6 +263,8 @@ const Rotate3dPage = {
     if (!this.boxes.length) this.element('errorbox').close();
     Module._rotate3d_error_box_answered();
     if (this.boxes.length) this.showLastBox();
+    else if (this.focusBeforeBox) this.focusBeforeBox.focus();
+    this.describePicture();
   },
 
   // ---- The slider -------------------------------------------------------------------
@@ -272,7 +281,59 @@ const Rotate3dPage = {
     else return;
     event.preventDefault();
     slider.value = String(Math.min(max, Math.max(min, next)));
+    this.sliderChanged();
+  },
+
+  sliderChanged() {
     Module._rotate3d_slider_changed();
+    this.describePicture();
+  },
+
+  // ---- The keyboard and screen readers ------------------------------------------------
+
+  // A key on the drawing area or a panel with the focus runs the mouse's
+  // handlers where the core's keyboard rules say; it never moves the pointer.
+  controlKey(event, control) {
+    if (event.ctrlKey || event.altKey || event.metaKey || !(event.key in KeyOfDom)) return;
+    if (!Module._rotate3d_key(control, KeyOfDom[event.key], event.shiftKey ? 1 : 0)) return;
+    event.preventDefault();
+    this.describePicture();
+    this.showKeyboardPointer();
+  },
+
+  // Not for the box: the keyboard comes back after it.
+  controlBlurred(control) {
+    if (this.boxes.length) return;
+    Module._rotate3d_focus_lost(control);
+    this.describePicture();
+    this.showKeyboardPointer();
+  },
+
+  // Two marks on the face beside the drawing area point at the keyboard's
+  // pointer while the area has the focus: filled while it is pressed.
+  showKeyboardPointer() {
+    const marks = this.element('keymarks');
+    const canvas = this.element('paintbox');
+    marks.style.display = document.activeElement === canvas ? 'block' : 'none';
+    if (marks.style.display === 'none') return;
+    const x = Module._rotate3d_keyboard_pointer(0), y = Module._rotate3d_keyboard_pointer(1);
+    const left = canvas.offsetLeft, top = canvas.offsetTop;
+    Object.assign(this.element('keymarkx').style, { left: left + (x + 0.5) / this.ratio - 3 + 'px', top: top - 8 + 'px' });
+    Object.assign(this.element('keymarky').style, { left: left - 8 + 'px', top: top + (y + 0.5) / this.ratio - 3 + 'px' });
+    marks.classList.toggle('pressed', Module._rotate3d_keyboard_pointer(2) !== 0);
+  },
+
+  describe(id, control) {
+    const text = (field) => UTF8ToString(Module._rotate3d_accessible_text(control, field));
+    this.element(id).setAttribute('aria-label', text(0));
+    this.element(id).setAttribute('aria-description', text(1));
+  },
+
+  // The drawing area's description gives the picture: set only when it changed.
+  describePicture() {
+    const description = UTF8ToString(Module._rotate3d_picture_description());
+    const canvas = this.element('paintbox');
+    if (canvas.getAttribute('aria-description') !== description) canvas.setAttribute('aria-description', description);
   },
 
   // ---- Start -----------------------------------------------------------------------
@@ -291,8 +352,15 @@ const Rotate3dPage = {
     document.addEventListener('pointerlockerror', () => this.lockRefusedNow());
     const slider = this.element('trackbar');
     slider.addEventListener('keydown', (event) => this.sliderKey(event));
-    slider.addEventListener('input', () => Module._rotate3d_slider_changed());
-    slider.addEventListener('change', () => Module._rotate3d_slider_changed());
+    slider.addEventListener('input', () => this.sliderChanged());
+    slider.addEventListener('change', () => this.sliderChanged());
+    // Emscripten 3.1.6's optimiser mangles a destructured loop variable.
+    for (const entry of Keyed) {
+      const element = this.element(entry[0]), control = entry[1];
+      element.addEventListener('keydown', (event) => this.controlKey(event, control));
+      element.addEventListener('focus', () => this.showKeyboardPointer());
+      element.addEventListener('blur', () => this.controlBlurred(control));
+    }
     const box = this.element('errorbox');
     this.element('ok').addEventListener('click', () => this.answerBox());
     box.addEventListener('keydown', (event) => {
@@ -313,11 +381,13 @@ const Rotate3dPage = {
     ccall('rotate3d_start', null, ['string', 'number'], [decodeURIComponent(location.pathname), this.ratio]);
     this.layOut();
     this.followOrigin();
+    for (const entry of Keyed.concat([['trackbar', Control.TrackBar1]])) this.describe(entry[0], entry[1]);
     this.listen();
     const slider = this.element('trackbar');
     slider.value = '-500';
     slider.focus();
     Module._rotate3d_create();
+    this.describePicture();
     document.documentElement.dataset.ready = 'true';
   },
 };

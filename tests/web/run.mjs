@@ -31,6 +31,14 @@ const pictures = new TPictures(options.expected);
 fs.mkdirSync(options.shots, { recursive: true });
 
 const DragFactor = 3;
+// The drawing area's description: the rectangle, the stored angles and the
+// distance, negative numbers with the minus sign.
+function pictureDescription(r, [x, y, z], distance) {
+  const n = (v) => (v < 0 ? `\u2212${-v}` : `${v}`);
+  return `rectangle ${n(r.left)},${n(r.top)} to ${n(r.right)},${n(r.bottom)}, turned ${n(x)}\u00B0 about X, ` +
+    `${n(y)}\u00B0 about Y, ${n(z)}\u00B0 about Z, eye distance ${n(distance)}`;
+}
+const PictureAtStart = pictureDescription({ left: 0, top: 0, right: 1, bottom: 1 }, [0, 0, 0], -500);
 const ErrorTexts = ['Integer overflow.', 'Range check error.', 'Floating point division by zero.',
   'Floating point overflow.', 'Invalid floating point operation.'];
 
@@ -309,9 +317,13 @@ if (options.browser === 'chromium') {
       }
       return null;
     };
-    const expected = [['image', 'Drawing area', 'Drag out a rectangle here with the left button; it is drawn turned and in perspective'],
-      ['group', 'XY', 'A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Y axis'],
-      ['group', 'XZ', 'A horizontal drag here turns the rectangle about the X axis, a vertical drag about the Z axis'],
+    const drawing = 'Drag out a rectangle here with any mouse button, or with the arrow keys between two presses of ' +
+      'Space; it is drawn turned and in perspective';
+    const expected = [['image', 'Drawing area', `${PictureAtStart}. ${drawing}`],
+      ['group', 'XY', 'Turns the rectangle about the X axis by a horizontal drag or Left and Right, about the Y axis by ' +
+        'a vertical drag or Up and Down'],
+      ['group', 'XZ', 'Turns the rectangle about the X axis by a horizontal drag or Left and Right, about the Z axis by ' +
+        'a vertical drag or Up and Down'],
       ['slider', 'Eye distance', "The eye's distance in the perspective projection, from -1000 to 1000"]];
     let tree = await page.page.accessibility.snapshot({ interestingOnly: false });
     for (const [role, name, description] of expected) {
@@ -320,6 +332,9 @@ if (options.browser === 'chromium') {
       checkEqual(node.description, description, `the description of "${name}"`);
     }
     await user.tiltSmallRectangle();
+    tree = await page.page.accessibility.snapshot({ interestingOnly: false });
+    checkEqual(find(tree, 'image', 'Drawing area').description, `${pictureDescription(user.rect, user.angles, -500)}. ${drawing}`,
+      'the drawing area after a turn');
     await user.slideToZero();
     tree = await page.page.accessibility.snapshot({ interestingOnly: false });
     const box = find(tree, 'alertdialog', 'rotate3d');
@@ -371,6 +386,55 @@ if (options.browser === 'chromium' && !options.xtest) {
     checkEqual(page.console.filter((line) => line.includes('cannot be locked')).length, 1, 'the times the page said so');
   };
 }
+
+// The keyboard alone: Tab's round is the drawing area, XY, XZ, the slider.
+Scenarios['the keyboard alone draws a rectangle, turns it in both panels and goes on after the box'] = async (page, user) => {
+  const focused = () => page.page.evaluate(() => document.activeElement.id);
+  const shiftTab = async () => {
+    await page.page.keyboard.down('Shift');
+    await page.key('Tab');
+    await page.page.keyboard.up('Shift');
+  };
+  checkEqual(await focused(), 'trackbar', 'the focus at the start');
+  for (const id of ['panel2', 'panel1', 'paintbox']) {
+    await shiftTab();
+    checkEqual(await focused(), id, 'the focus after Shift+Tab');
+  }
+  const pointer = () => page.page.evaluate(() => [0, 1].map((f) => Module._rotate3d_keyboard_pointer(f)));
+  const [x, y] = await pointer();
+  const shifted = async (key, times) => {
+    await page.page.keyboard.down('Shift');
+    for (let i = 0; i < times; ++i) await page.key(key);
+    await page.page.keyboard.up('Shift');
+  };
+  await page.key('Space');
+  await shifted('ArrowLeft', 2);
+  await shifted('ArrowUp', 1);
+  await page.key('ArrowRight');
+  await page.key('Space');
+  user.rect = { left: x, top: y, right: x - 19, bottom: y - 10 };
+  await user.expectPicture('the rectangle the keys selected');
+  // A panel's arrow is a drag of a pixel, ten with Shift: 3 degrees a pixel.
+  await page.key('Tab');
+  checkEqual(await focused(), 'panel1', 'the focus after Tab');
+  for (const key of ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowLeft']) await page.key(key);
+  user.angles = [-3, 3, 0];
+  await user.expectPicture('turned in XY both ways', [...user.angles, -500]);
+  await page.key('Tab');
+  await shifted('ArrowUp', 2);
+  user.angles = [-3, 3, -60];
+  await user.expectPicture('turned in XZ', [...user.angles, -500]);
+  checkEqual(await page.locked(), null, 'the lock: a key never takes the pointer');
+  await page.key('Tab');
+  checkEqual(await focused(), 'trackbar', 'the focus after the last Tab');
+  await user.slideToZero();
+  await user.expectBox('rotate3d');
+  await page.key('Enter');
+  checkEqual(await page.box(), null, 'the box after Return');
+  checkEqual(await focused(), 'trackbar', 'the focus after the box');
+  await page.key('PageUp');
+  await user.expectPicture('going on after the box', [...user.angles, -2]);
+};
 
 const BeforeLoad = {
   'without the pointer lock a panel drag turns only as far as the panel reaches, said once': () => {
