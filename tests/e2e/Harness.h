@@ -1,6 +1,6 @@
 // Driving the real program in a real X server: a private Xvfb, the program
-// started on it, input through xdotool (XTest) and screenshots through
-// ImageMagick's import, read back exactly with QImage.
+// started on it, input through XTest and screenshots read back exactly from
+// the server (XGetImage).
 #pragma once
 
 #include <sys/types.h>
@@ -100,8 +100,9 @@ struct TPointerPos {
     int X = 0, Y = 0;
 };
 
-// xdotool against one display. Every call waits for xdotool to finish, so the
-// events are in the server's queue when it returns (not yet handled by the program).
+// Input and queries against one display, through the harness's own X client
+// or, for the rest, xdotool. Every call returns once the server has handled
+// it, so its events are in the program's queue (not yet handled by the program).
 class TXdo {
 public:
     explicit TXdo(std::string Display) : Display_(std::move(Display)) {}
@@ -125,10 +126,7 @@ public:
     std::string Do(const std::vector<std::string>& Args) const;
 
 private:
-    std::vector<std::string> Outermost(const std::vector<std::string>& Windows,
-                                       const std::vector<std::string>& Family) const;
-    // The outermost of the visible windows xdotool's search finds by Criteria.
-    std::vector<std::string> OutermostFound(const std::vector<std::string>& Criteria) const;
+    std::vector<std::string> Outermost(class TXClient& X, const std::vector<struct TWindowFound>& Found) const;
     std::string Display_;
 };
 
