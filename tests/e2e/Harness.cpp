@@ -441,6 +441,16 @@ std::vector<QImage> WindowIcons(const std::string& Display, const std::string& W
     return Icons;
 }
 
+std::vector<QImage> WindowIconsOnceOffered(const std::string& Display, const std::string& Window) {
+    const auto Deadline = Clock::now() + WaitTimeout;
+    std::vector<QImage> Icons = WindowIcons(Display, Window);
+    while (Icons.empty() && Clock::now() < Deadline) {
+        std::this_thread::sleep_for(50ms);
+        Icons = WindowIcons(Display, Window);
+    }
+    return Icons;
+}
+
 // ---- Screenshots ----------------------------------------------------------------
 
 unsigned TShot::At(int X, int Y) const {

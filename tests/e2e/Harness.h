@@ -141,6 +141,8 @@ bool CloseWindow(const std::string& Display, const std::string& Window);
 // The icons a window offers window managers and task bars (_NET_WM_ICON), as
 // ARGB images; none when it offers none.
 std::vector<QImage> WindowIcons(const std::string& Display, const std::string& Window);
+// The same once it offers any, which a program may do only after its first frame.
+std::vector<QImage> WindowIconsOnceOffered(const std::string& Display, const std::string& Window);
 
 // A screenshot of a screen rectangle, addressed in screen coordinates.
 class TShot {

@@ -41,7 +41,7 @@ TEST_F(Rotate3d, StartsAtItsPlaceWithCaptionAndWhiteDrawingArea) {
 // window offers is the PNG made from the icon's SVG at that size.
 TEST_F(Rotate3d, OffersItsOwnIconToWindowManagers) {
     const auto FileOf = [](int Size) { return ROTATE3D_ICON_DIR "/" + std::to_string(Size) + ".png"; };
-    EXPECT_EQ(CheckWindowIcons(WindowIcons(Server_->Display(), Main_), Front_->IconSizes(), FileOf), "");
+    EXPECT_EQ(CheckWindowIcons(WindowIconsOnceOffered(Server_->Display(), Main_), Front_->IconSizes(), FileOf), "");
 }
 
 // Closing the main window (a window manager's close request) ends the message
