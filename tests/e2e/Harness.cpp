@@ -335,17 +335,33 @@ void TXdo::Focus(const std::string& Window) const {
     if (!TXClient(Display_).Focus(std::stoul(Window))) ADD_FAILURE() << "the window " << Window << " did not get the focus";
 }
 
-void TXdo::MoveTo(int X, int Y) const { TXClient(Display_).WarpTo(X, Y); }
+bool TXdo::Handled() const { return Program_.empty() || TXClient(Display_).Ping(std::stoul(Program_), 2, 10); }
 
-void TXdo::MoveBy(int DX, int DY) const { TXClient(Display_).MoveBy(DX, DY); }
+void TXdo::MoveTo(int X, int Y) const {
+    TXClient(Display_).WarpTo(X, Y);
+    Handled();
+}
 
-void TXdo::Down(int Button) const { TXClient(Display_).Button(Button, true); }
+void TXdo::MoveBy(int DX, int DY) const {
+    TXClient(Display_).MoveBy(DX, DY);
+    Handled();
+}
 
-void TXdo::Up(int Button) const { TXClient(Display_).Button(Button, false); }
+void TXdo::Down(int Button) const {
+    TXClient(Display_).Button(Button, true);
+    Handled();
+}
 
-// All at once: the server queues them for the program, which takes each in turn.
+void TXdo::Up(int Button) const {
+    TXClient(Display_).Button(Button, false);
+    Handled();
+}
+
+// All at once: the server queues them for the program, which takes each in
+// turn, and the wait is for the last.
 void TXdo::Key(const std::string& Key, int Repeat) const {
     if (!TXClient(Display_).Key(Key, Repeat)) ADD_FAILURE() << "no key " << Key << " on the server's keyboard";
+    Handled();
 }
 
 TPointerPos TXdo::Pointer() const {

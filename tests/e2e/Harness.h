@@ -115,6 +115,12 @@ public:
     std::string Name(const std::string& Window) const;
     void Focus(const std::string& Window) const;
 
+    // From now on each input below returns only once the program that owns
+    // Window has handled it, as far as its answers to pings tell.
+    void AwaitHandling(const std::string& Window) { Program_ = Window; }
+    // Whether it has handled all the input sent so far; true when there is no such window.
+    bool Handled() const;
+
     void MoveTo(int X, int Y) const;
     void MoveBy(int DX, int DY) const;
     void Down(int Button) const;
@@ -128,6 +134,7 @@ public:
 private:
     std::vector<std::string> Outermost(class TXClient& X, const std::vector<struct TWindowFound>& Found) const;
     std::string Display_;
+    std::string Program_;
 };
 
 // Sets the X server's resources (the RESOURCE_MANAGER property, as xrdb

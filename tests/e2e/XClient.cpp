@@ -1,5 +1,7 @@
 #include "XClient.h"
 
+#include <poll.h>
+
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -97,6 +99,41 @@ bool TXClient::Focus(unsigned long Window) {
         if (std::chrono::steady_clock::now() > Deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+bool TXClient::Ping(unsigned long Window, int Times, int Timeout) {
+    if (!Display_) return false;
+    // The answer goes to the root for the window manager; any client may listen.
+    XSelectInput(Display_, Root_, SubstructureNotifyMask);
+    const Atom Protocols = XInternAtom(Display_, "WM_PROTOCOLS", False);
+    const Atom PingAtom = XInternAtom(Display_, "_NET_WM_PING", False);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Timeout);
+    static long Serial = 0;
+    for (int I = 0; I < Times; ++I) {
+        XEvent Ping{};
+        Ping.xclient.type = ClientMessage;
+        Ping.xclient.window = Window;
+        Ping.xclient.message_type = Protocols;
+        Ping.xclient.format = 32;
+        Ping.xclient.data.l[0] = static_cast<long>(PingAtom);
+        Ping.xclient.data.l[1] = ++Serial;  // in place of a time stamp: this ping's own answer
+        Ping.xclient.data.l[2] = static_cast<long>(Window);
+        XSendEvent(Display_, Window, False, NoEventMask, &Ping);
+        if (!Sync()) return false;  // the window has gone
+        for (bool Answered = false; !Answered;) {
+            while (!Answered && XPending(Display_)) {
+                XEvent Event{};
+                XNextEvent(Display_, &Event);
+                Answered = Event.type == ClientMessage && Event.xclient.message_type == Protocols &&
+                           Event.xclient.data.l[0] == static_cast<long>(PingAtom) && Event.xclient.data.l[1] == Serial;
+            }
+            if (Answered) break;
+            if (std::chrono::steady_clock::now() > Deadline) return false;
+            pollfd Wait{ConnectionNumber(Display_), POLLIN, 0};
+            poll(&Wait, 1, 10);
+        }
+    }
+    return true;
 }
 
 std::string TXClient::Name(unsigned long Window) {

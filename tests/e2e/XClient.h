@@ -41,6 +41,14 @@ public:
     // Gives Window the keyboard focus and waits until the server says it has it.
     bool Focus(unsigned long Window);
 
+    // Sends Window's client the window manager's ping (_NET_WM_PING) Times
+    // in a row, each once the last has been answered. Both toolkits answer it
+    // as they take it from their X queue, before they hand the events ahead
+    // of it to their handlers; the second comes after those handlers have
+    // started, so the windows they open have been asked for by then. False
+    // if the window has gone or no answer comes within Timeout seconds.
+    bool Ping(unsigned long Window, int Times, int Timeout);
+
     // Every window below the root, outer ones first, whose _NET_WM_PID is
     // Pid / whose name (_NET_WM_NAME or WM_NAME) is Name; with their parents
     // in Parents, to tell a program's own windows from their children.

@@ -197,6 +197,24 @@ TEST(FormEdge, AFailedReleaseIsNotEndedAgainAfterTheBox) {
     EXPECT_EQ(Host.Log, (std::vector<std::string>{"free", "box Integer overflow.", "confine 404,208,524,328"}));
 }
 
+// The button of a panel drag that ended as usual, held again for something
+// else (a right-button drag on the drawing area) when an error comes and let
+// go under the box: no panel drag goes on, so none is ended and the release
+// handler, which folds the offset from the last press, does not run.
+TEST(FormEdge, AReleaseUnderABoxOutsideAPanelDragTurnsNothing) {
+    TEdgeHost Host;
+    Host.Edge.PanelPressed(TControl::Panel1, 3);
+    Host.Edge.Guarded([&] { Host.Form.Panel1MouseDown(TControl::Panel1, 5, 5); });
+    Host.Edge.Guarded([&] { Host.Form.Panel1MouseUp(TControl::Panel1, 15, 5); });
+    Host.Log.clear();
+    Host.After = {false, TPoint{460, 260}};
+    Host.Pointer = TPoint{460, 260};
+    Host.Edge.Guarded(Overflow);
+    EXPECT_EQ(Host.Form.AngleX(), 30);
+    EXPECT_EQ(Host.Form.AngleY(), 0);
+    EXPECT_EQ(Host.Log, (std::vector<std::string>{"free", "box Integer overflow."}));
+}
+
 INSTANTIATE_TEST_SUITE_P(FormEdge, AfterTheBox, testing::ValuesIn(AfterBoxCases),
                          [](const testing::TestParamInfo<TAfterBoxCase>& Info) { return Info.param.Name; });
 
@@ -259,10 +277,12 @@ struct TReleaseCase {
     std::optional<TPoint> Pointer;     // at OK
     int32_t AngleX, AngleY;            // stored after OK
     TPoint Origin = {100, 200};        // the form's client origin
+    TControl Panel = TControl::Panel1;
+    int32_t AngleZ = 0;
 };
 
 // Panel1's client area is (404, 208) to (524, 328) on the screen, Right and
-// Bottom excluded; the press was at (5, 5) in it. The drag kept the pointer
+// Bottom excluded, Panel2's (404, 336) to (524, 456); the press was at (5, 5) in it. The drag kept the pointer
 // in there, so the release ends it at the point of the area the pointer
 // would have stopped at, three degrees a pixel from the press.
 // clang-format off
@@ -281,6 +301,8 @@ const TReleaseCase ReleaseCases[] = {
     {"NoPlaceKnownThePointerBeyondACorner", std::nullopt, TPoint{900, 700}, 342, 342},
     // The release minus the area's left edge takes 33 bits.
     {"BeyondThirtyTwoBits", TPoint{INT_MAX - 10, 211}, std::nullopt, 342, -6, {INT_MIN + 100, 200}},
+    // Its own area, not XY's above it: there the release would stop on XY's bottom row.
+    {"InsideXZ", TPoint{464, 396}, std::nullopt, 165, 0, {100, 200}, TControl::Panel2, 165},
 };
 // clang-format on
 
@@ -290,8 +312,8 @@ TEST_P(ReleasedWhileTheBoxIsUp, EndsTheDragWhereTheConfinedPointerWouldHaveStopp
     const TReleaseCase& C = GetParam();
     TEdgeHost Host;
     Host.Origin = C.Origin;
-    Host.Edge.PanelPressed(TControl::Panel1, 3);
-    Host.Edge.Guarded([&] { Host.Form.Panel1MouseDown(TControl::Panel1, 5, 5); });
+    Host.Edge.PanelPressed(C.Panel, 3);
+    Host.Edge.Guarded([&] { Host.Form.Panel1MouseDown(C.Panel, 5, 5); });
     Host.Log.clear();
     Host.After = {false, C.ReleasedAt};
     Host.Pointer = C.Pointer;
@@ -299,6 +321,7 @@ TEST_P(ReleasedWhileTheBoxIsUp, EndsTheDragWhereTheConfinedPointerWouldHaveStopp
     EXPECT_FALSE(Host.Form.Rotating());
     EXPECT_EQ(Host.Form.AngleX(), C.AngleX);
     EXPECT_EQ(Host.Form.AngleY(), C.AngleY);
+    EXPECT_EQ(Host.Form.AngleZ(), C.AngleZ);
     EXPECT_EQ(Host.Log, (std::vector<std::string>{"free", "box Integer overflow.", "free"}));
 }
 
