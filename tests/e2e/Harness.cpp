@@ -292,12 +292,14 @@ int ShellValue(const std::string& Text, const std::string& Name) {
 
 }  // namespace
 
+namespace {
+
 // Of a search's windows, the visible ones with none of the search's own
 // windows above them: a program's own windows, framed by a window manager
 // or not, without the native child that Qt gives the drawing area, which
 // carries the program's name and pid too. The family holds the visible and
 // the unmapped alike: the child can be viewable while its window is not yet.
-std::vector<std::string> TXdo::Outermost(TXClient& X, const std::vector<TWindowFound>& Found) const {
+std::vector<std::string> Outermost(TXClient& X, const std::vector<TWindowFound>& Found) {
     std::vector<std::string> Result;
     const auto InFamily = [&](unsigned long W) {
         return std::any_of(Found.begin(), Found.end(), [W](const TWindowFound& F) { return F.Id == W; });
@@ -310,6 +312,8 @@ std::vector<std::string> TXdo::Outermost(TXClient& X, const std::vector<TWindowF
     }
     return Result;
 }
+
+}  // namespace
 
 std::vector<std::string> TXdo::WindowsOfPid(pid_t Pid) const {
     TXClient X(Display_);
@@ -332,7 +336,8 @@ std::string TXdo::Name(const std::string& Window) const {
 }
 
 void TXdo::Focus(const std::string& Window) const {
-    if (!TXClient(Display_).Focus(std::stoul(Window))) ADD_FAILURE() << "the window " << Window << " did not get the focus";
+    if (!TXClient(Display_).Focus(std::stoul(Window)))
+        ADD_FAILURE() << "the window " << Window << " did not get the focus";
 }
 
 bool TXdo::Handled() const { return Program_.empty() || TXClient(Display_).Ping(std::stoul(Program_), 2, 10); }

@@ -132,7 +132,6 @@ public:
     std::string Do(const std::vector<std::string>& Args) const;
 
 private:
-    std::vector<std::string> Outermost(class TXClient& X, const std::vector<struct TWindowFound>& Found) const;
     std::string Display_;
     std::string Program_;
 };

@@ -150,7 +150,8 @@ std::string TXClient::Name(unsigned long Window) {
         if (Data) XFree(Data);
         return std::make_pair(Got == Type, Result);
     };
-    const auto [HasNet, Net] = Text(XInternAtom(Display_, "_NET_WM_NAME", False), XInternAtom(Display_, "UTF8_STRING", False));
+    const auto [HasNet, Net] = Text(XInternAtom(Display_, "_NET_WM_NAME", False),
+                                    XInternAtom(Display_, "UTF8_STRING", False));
     if (HasNet) return Net;
     return Text(XA_WM_NAME, XA_STRING).second;
 }
@@ -198,7 +199,7 @@ std::vector<TWindowFound> TXClient::WindowsOfPid(pid_t Pid) {
 }
 
 std::vector<TWindowFound> TXClient::WindowsNamed(const std::string& Wanted) {
-    return Windows([&](::Window W) { return Name(W) == Wanted; });
+    return Windows([&](::Window W) { return this->Name(W) == Wanted; });
 }
 
 unsigned long TXClient::ParentOf(unsigned long Window) {

@@ -12,7 +12,7 @@
 
 #include <QImage>
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name of Display
 
 namespace e2e {
 
@@ -53,7 +53,7 @@ public:
     // Pid / whose name (_NET_WM_NAME or WM_NAME) is Name; with their parents
     // in Parents, to tell a program's own windows from their children.
     std::vector<TWindowFound> WindowsOfPid(pid_t Pid);
-    std::vector<TWindowFound> WindowsNamed(const std::string& Name);
+    std::vector<TWindowFound> WindowsNamed(const std::string& Wanted);
     unsigned long ParentOf(unsigned long Window);
 
     // The screen rectangle's pixels; null with the reason in Error where
@@ -66,7 +66,7 @@ private:
     std::string Name(unsigned long Window);
     bool Sync();
 
-    _XDisplay* Display_ = nullptr;
+    _XDisplay* Display_ = nullptr;  // NOLINT(bugprone-reserved-identifier): as above
     unsigned long Root_ = 0;
 };
 
