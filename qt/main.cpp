@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QIcon>
+#include <QMetaObject>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +82,30 @@ private:
     QtMessageHandler Previous_ = nullptr;
 };
 
+// What window managers and task bars show. Its images are decoded as it is
+// made, a tenth of all the work before the first frame: so it is made and
+// set only once that frame is out.
+class TIconAfterFirstFrame final : public QObject {
+public:
+    explicit TIconAfterFirstFrame(QWidget& Window) : QObject(&Window) { Window.installEventFilter(this); }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::Paint) return false;
+        Watched->removeEventFilter(this);
+        // Queued: it runs once this paint has been sent to the screen.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QIcon Icon;
+                for (const QString& Name : QDir(":/icons").entryList()) Icon.addFile(":/icons/" + Name);
+                QApplication::setWindowIcon(Icon);
+                deleteLater();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -100,13 +127,11 @@ int main(int argc, char* argv[]) {
     TStartUpMessages StartUp;
     QApplication Application(QtArgc, QtArgv);
     StartUp.Release();
-    // What window managers and task bars show, and the desktop entry they match the window to.
-    QIcon Icon;
-    for (const QString& IconName : QDir(":/icons").entryList()) Icon.addFile(":/icons/" + IconName);
-    QApplication::setWindowIcon(Icon);
+    // The desktop entry window managers and task bars match the window to.
     QGuiApplication::setDesktopFileName(ROTATE3D_APP_ID);
     rotate3d::KeepEmptyTitlesEmpty(Application);
     rotate3d::TMainWindow Form1;
+    new TIconAfterFirstFrame(Form1);
     Form1.show();
     return QApplication::exec();
 }

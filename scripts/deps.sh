@@ -62,6 +62,8 @@ test_packages=(
   g++-aarch64-linux-gnu qemu-user
   qt6-base-dev:arm64 qt6-base-private-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64 libxcb-xinput-dev:arm64
   libx11-xcb-dev:arm64 libxcb-shm0-dev:arm64 libwayland-dev:arm64
+  # the e2e harness's own X client (XTest), in the arm64 build of its tests too
+  libxtst-dev:arm64
   # the geometry's fuzzer: clang with libFuzzer and the sanitizers' runtimes
   clang-14 libclang-rt-14-dev
   # the lint step: the formatter, and clang-tidy with its parallel runner

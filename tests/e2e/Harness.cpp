@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include "XClient.h"
+
 namespace e2e {
 
 namespace {
@@ -290,48 +292,37 @@ int ShellValue(const std::string& Text, const std::string& Name) {
 
 }  // namespace
 
-// Of Windows, those with none of Family above them: a program's own windows,
-// framed by a window manager or not, without the native child that Qt gives
-// the drawing area, which carries the program's name and pid too. Family
-// holds the visible and the unmapped alike: a search can find the child
-// viewable after it passed over its window while that was not yet mapped.
-std::vector<std::string> TXdo::Outermost(const std::vector<std::string>& Windows,
-                                         const std::vector<std::string>& Family) const {
-    xcb_connection_t* C = xcb_connect(Display_.c_str(), nullptr);
+namespace {
+
+// Of a search's windows, the visible ones with none of the search's own
+// windows above them: a program's own windows, framed by a window manager
+// or not, without the native child that Qt gives the drawing area, which
+// carries the program's name and pid too. The family holds the visible and
+// the unmapped alike: the child can be viewable while its window is not yet.
+std::vector<std::string> Outermost(TXClient& X, const std::vector<TWindowFound>& Found) {
     std::vector<std::string> Result;
-    for (const std::string& W : Windows) {
+    const auto InFamily = [&](unsigned long W) {
+        return std::any_of(Found.begin(), Found.end(), [W](const TWindowFound& F) { return F.Id == W; });
+    };
+    for (const TWindowFound& F : Found) {
+        if (!F.Viewable) continue;
         bool Inside = false;
-        auto Window = static_cast<xcb_window_t>(std::stoul(W));
-        while (!Inside && !xcb_connection_has_error(C)) {
-            xcb_query_tree_reply_t* Tree = xcb_query_tree_reply(C, xcb_query_tree(C, Window), nullptr);
-            if (!Tree) break;
-            Window = Tree->parent;
-            const bool AtRoot = Tree->parent == Tree->root;
-            std::free(Tree);
-            if (AtRoot) break;
-            Inside = std::find(Family.begin(), Family.end(), std::to_string(Window)) != Family.end();
-        }
-        if (!Inside) Result.push_back(W);
+        for (unsigned long Up = X.ParentOf(F.Id); Up && !Inside; Up = X.ParentOf(Up)) Inside = InFamily(Up);
+        if (!Inside) Result.push_back(std::to_string(F.Id));
     }
-    xcb_disconnect(C);
     return Result;
 }
 
-// search exits 1 when it finds nothing; that is an answer, not a failure.
-std::vector<std::string> TXdo::OutermostFound(const std::vector<std::string>& Criteria) const {
-    const auto Search = [&](std::vector<std::string> Argv) {
-        Argv.insert(Argv.begin(), {XDOTOOL_PROGRAM, "search"});
-        Argv.insert(Argv.end(), Criteria.begin(), Criteria.end());
-        return Lines(Run(Argv, Display_).Out);
-    };
-    const std::vector<std::string> Visible = Search({"--onlyvisible"});
-    return Outermost(Visible, Search({}));
+}  // namespace
+
+std::vector<std::string> TXdo::WindowsOfPid(pid_t Pid) const {
+    TXClient X(Display_);
+    return Outermost(X, X.WindowsOfPid(Pid));
 }
 
-std::vector<std::string> TXdo::WindowsOfPid(pid_t Pid) const { return OutermostFound({"--pid", std::to_string(Pid)}); }
-
 std::vector<std::string> TXdo::WindowsNamed(const std::string& Name) const {
-    return OutermostFound({"--name", "^" + Name + "$"});
+    TXClient X(Display_);
+    return Outermost(X, X.WindowsNamed(Name));
 }
 
 TGeometry TXdo::Geometry(const std::string& Window) const {
@@ -344,23 +335,44 @@ std::string TXdo::Name(const std::string& Window) const {
     return L.empty() ? "" : L.front();
 }
 
-void TXdo::Focus(const std::string& Window) const { Do({"windowfocus", "--sync", Window}); }
+void TXdo::Focus(const std::string& Window) const {
+    if (!TXClient(Display_).Focus(std::stoul(Window)))
+        ADD_FAILURE() << "the window " << Window << " did not get the focus";
+}
 
-void TXdo::MoveTo(int X, int Y) const { Do({"mousemove", std::to_string(X), std::to_string(Y)}); }
+bool TXdo::Handled() const { return Program_.empty() || TXClient(Display_).Ping(std::stoul(Program_), 2, 10); }
 
-void TXdo::MoveBy(int DX, int DY) const { Do({"mousemove_relative", "--", std::to_string(DX), std::to_string(DY)}); }
+void TXdo::MoveTo(int X, int Y) const {
+    TXClient(Display_).WarpTo(X, Y);
+    Handled();
+}
 
-void TXdo::Down(int Button) const { Do({"mousedown", std::to_string(Button)}); }
+void TXdo::MoveBy(int DX, int DY) const {
+    TXClient(Display_).MoveBy(DX, DY);
+    Handled();
+}
 
-void TXdo::Up(int Button) const { Do({"mouseup", std::to_string(Button)}); }
+void TXdo::Down(int Button) const {
+    TXClient(Display_).Button(Button, true);
+    Handled();
+}
 
+void TXdo::Up(int Button) const {
+    TXClient(Display_).Button(Button, false);
+    Handled();
+}
+
+// All at once: the server queues them for the program, which takes each in
+// turn, and the wait is for the last.
 void TXdo::Key(const std::string& Key, int Repeat) const {
-    Do({"key", "--delay", "5", "--repeat", std::to_string(Repeat), Key});
+    if (!TXClient(Display_).Key(Key, Repeat)) ADD_FAILURE() << "no key " << Key << " on the server's keyboard";
+    Handled();
 }
 
 TPointerPos TXdo::Pointer() const {
-    const std::string Out = Do({"getmouselocation", "--shell"});
-    return {ShellValue(Out, "X"), ShellValue(Out, "Y")};
+    const auto P = TXClient(Display_).Pointer();
+    if (!P) ADD_FAILURE() << "no pointer on " << Display_;
+    return P ? TPointerPos{P->first, P->second} : TPointerPos{};
 }
 
 // ---- Closing a window ---------------------------------------------------------
@@ -450,6 +462,16 @@ std::vector<QImage> WindowIcons(const std::string& Display, const std::string& W
     return Icons;
 }
 
+std::vector<QImage> WindowIconsOnceOffered(const std::string& Display, const std::string& Window) {
+    const auto Deadline = Clock::now() + WaitTimeout;
+    std::vector<QImage> Icons = WindowIcons(Display, Window);
+    while (Icons.empty() && Clock::now() < Deadline) {
+        std::this_thread::sleep_for(50ms);
+        Icons = WindowIcons(Display, Window);
+    }
+    return Icons;
+}
+
 // ---- Screenshots ----------------------------------------------------------------
 
 unsigned TShot::At(int X, int Y) const {
@@ -473,16 +495,12 @@ TShot Screenshot(const std::string& Display, const std::string& Path, int X, int
             ADD_FAILURE() << Why;
         return TShot{};
     };
-    const std::string Crop = std::to_string(W) + "x" + std::to_string(H) + "+" + std::to_string(X) + "+" +
-                             std::to_string(Y);
-    // PNG24: no palette or grey reduction, the exact 8-bit channels.
-    const TRunResult R = Run({IMPORT_PROGRAM, "-window", "root", "-crop", Crop, "+repage", "PNG24:" + Path}, Display);
-    if (R.Status != 0) return Fail("import failed for " + Path + "\n" + R.Out);
-    QImage Image(QString::fromStdString(Path));
-    if (Image.isNull() || Image.width() != W || Image.height() != H)
-        return Fail("cannot load a " + std::to_string(W) + "x" + std::to_string(H) + " screenshot from " + Path +
-                    " (off the screen?)");
-    return {Image.convertToFormat(QImage::Format_RGB32), X, Y};
+    std::string Why;
+    const QImage Image = TXClient(Display).Image(X, Y, W, H, Why);
+    if (Image.isNull()) return Fail("no screenshot for " + Path + ": " + Why);
+    // Kept for a person to look at; quickly compressed, as most are overwritten at once.
+    if (!Image.save(QString::fromStdString(Path), "PNG", 80)) return Fail("cannot write " + Path);
+    return {Image, X, Y};
 }
 
 std::string ShotsDir() {

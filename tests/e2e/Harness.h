@@ -1,6 +1,6 @@
 // Driving the real program in a real X server: a private Xvfb, the program
-// started on it, input through xdotool (XTest) and screenshots through
-// ImageMagick's import, read back exactly with QImage.
+// started on it, input through XTest and screenshots read back exactly from
+// the server (XGetImage).
 #pragma once
 
 #include <sys/types.h>
@@ -100,8 +100,9 @@ struct TPointerPos {
     int X = 0, Y = 0;
 };
 
-// xdotool against one display. Every call waits for xdotool to finish, so the
-// events are in the server's queue when it returns (not yet handled by the program).
+// Input and queries against one display, through the harness's own X client
+// or, for the rest, xdotool. Every call returns once the server has handled
+// it, so its events are in the program's queue (not yet handled by the program).
 class TXdo {
 public:
     explicit TXdo(std::string Display) : Display_(std::move(Display)) {}
@@ -114,6 +115,12 @@ public:
     std::string Name(const std::string& Window) const;
     void Focus(const std::string& Window) const;
 
+    // From now on each input below returns only once the program that owns
+    // Window has handled it, as far as its answers to pings tell.
+    void AwaitHandling(const std::string& Window) { Program_ = Window; }
+    // Whether it has handled all the input sent so far; true when there is no such window.
+    bool Handled() const;
+
     void MoveTo(int X, int Y) const;
     void MoveBy(int DX, int DY) const;
     void Down(int Button) const;
@@ -125,11 +132,8 @@ public:
     std::string Do(const std::vector<std::string>& Args) const;
 
 private:
-    std::vector<std::string> Outermost(const std::vector<std::string>& Windows,
-                                       const std::vector<std::string>& Family) const;
-    // The outermost of the visible windows xdotool's search finds by Criteria.
-    std::vector<std::string> OutermostFound(const std::vector<std::string>& Criteria) const;
     std::string Display_;
+    std::string Program_;
 };
 
 // Sets the X server's resources (the RESOURCE_MANAGER property, as xrdb
@@ -143,6 +147,8 @@ bool CloseWindow(const std::string& Display, const std::string& Window);
 // The icons a window offers window managers and task bars (_NET_WM_ICON), as
 // ARGB images; none when it offers none.
 std::vector<QImage> WindowIcons(const std::string& Display, const std::string& Window);
+// The same once it offers any, which a program may do only after its first frame.
+std::vector<QImage> WindowIconsOnceOffered(const std::string& Display, const std::string& Window);
 
 // A screenshot of a screen rectangle, addressed in screen coordinates.
 class TShot {

@@ -41,7 +41,7 @@ TEST_F(Rotate3d, StartsAtItsPlaceWithCaptionAndWhiteDrawingArea) {
 // window offers is the PNG made from the icon's SVG at that size.
 TEST_F(Rotate3d, OffersItsOwnIconToWindowManagers) {
     const auto FileOf = [](int Size) { return ROTATE3D_ICON_DIR "/" + std::to_string(Size) + ".png"; };
-    EXPECT_EQ(CheckWindowIcons(WindowIcons(Server_->Display(), Main_), Front_->IconSizes(), FileOf), "");
+    EXPECT_EQ(CheckWindowIcons(WindowIconsOnceOffered(Server_->Display(), Main_), Front_->IconSizes(), FileOf), "");
 }
 
 // Closing the main window (a window manager's close request) ends the message
@@ -426,7 +426,7 @@ TEST_F(Rotate3d, AtZeroEachFurtherKeyPressReportsAgain) {
         const std::string Box = WaitForBox();
         ASSERT_FALSE(Box.empty()) << "no error box at 0, round " << Round;
         ASSERT_TRUE(Answer(Box));
-        for (std::string More = WaitForBox(1s); !More.empty(); More = WaitForBox(1s)) ASSERT_TRUE(Answer(More));
+        for (std::string More = BoxAfterAll(1s); !More.empty(); More = BoxAfterAll(1s)) ASSERT_TRUE(Answer(More));
         Keys("Left");
         ASSERT_TRUE(WaitForTurn("minus1_" + std::to_string(Round), {ErrorRect, 3, 0, 0, -1}));
         ASSERT_EQ(Boxes(), std::vector<std::string>{});
@@ -650,7 +650,7 @@ TEST_F(Rotate3d, ErrorDuringPanelDragFreesThePointerWhileTheBoxIsUp) {
     // Confining again puts the pointer back into the panel. That jump is not
     // a move of the user's: were it turned, the same error would come back at
     // once, after every OK, and the user could never get out.
-    const std::string Again = WaitForBox(2s);
+    const std::string Again = BoxAfterAll(2s);
     EXPECT_TRUE(Again.empty()) << "another box came up after OK, with no move of the user's";
     if (!Again.empty()) ScreenshotAll("box_again");
     ASSERT_TRUE(Again.empty() || Answer(Again));
@@ -667,13 +667,13 @@ TEST_F(Rotate3d, AfterTheBoxTheHeldDragGoesOnAndItsReleaseEndsIt) {
     ASSERT_TRUE(Answer(Box));
     ASSERT_TRUE(PointerConfinedTo(ScreenRect(TControl::Panel1))) << "the confinement is not back after OK";
     // The pointer now sits where the confinement put it; answer what that reported.
-    for (std::string More = WaitForBox(2s); !More.empty(); More = WaitForBox(2s)) ASSERT_TRUE(Answer(More));
+    for (std::string More = BoxAfterAll(2s); !More.empty(); More = BoxAfterAll(2s)) ASSERT_TRUE(Answer(More));
 
     MoveTo(TControl::Panel1, {70, 60});
     const std::string Again = WaitForBox();
     ASSERT_FALSE(Again.empty()) << "the next move with the button held did not report the error again";
     ASSERT_TRUE(Answer(Again));
-    for (std::string More = WaitForBox(2s); !More.empty(); More = WaitForBox(2s)) ASSERT_TRUE(Answer(More));
+    for (std::string More = BoxAfterAll(2s); !More.empty(); More = BoxAfterAll(2s)) ASSERT_TRUE(Answer(More));
 
     Xdo_->Up(1);
     ASSERT_TRUE(PointerReaches(2, 2)) << "still confined after the release";
@@ -691,11 +691,11 @@ TEST_F(Rotate3d, AReleaseWhileTheBoxIsUpEndsTheDragAfterOk) {
     ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
     Xdo_->Up(1);
     ASSERT_TRUE(Answer(Box));
-    EXPECT_TRUE(WaitForBox(1s).empty()) << "a box came up after OK, with no move of the user's";
+    EXPECT_TRUE(BoxAfterAll(1s).empty()) << "a box came up after OK, with no move of the user's";
     ASSERT_TRUE(PointerReaches(2, 2)) << "the pointer is confined again with no button held";
     for (const TPoint P : {TPoint{70, 60}, TPoint{90, 80}, TPoint{20, 100}}) {
         MoveTo(TControl::Panel1, P);
-        const std::string Again = WaitForBox(1s);
+        const std::string Again = BoxAfterAll(1s);
         ASSERT_TRUE(Again.empty()) << "a move with no button held raised the box again";
     }
     // The release 5 pixels right of the press: 15 degrees about X, shown at the slider's far end.
@@ -730,7 +730,7 @@ TEST_F(Rotate3d, AReleaseOffThePanelWhileTheBoxIsUpTurnsOnlyAsFarAsThePanelReach
     ASSERT_TRUE(PointerReaches(Release.X, Release.Y));
     Xdo_->Up(1);
     ASSERT_TRUE(Answer(Box));
-    EXPECT_TRUE(WaitForBox(1s).empty()) << "a box came up after OK, with no move of the user's";
+    EXPECT_TRUE(BoxAfterAll(1s).empty()) << "a box came up after OK, with no move of the user's";
     Keys("Left", 500);
     // The panel's last pixel, three degrees a pixel from the press.
     const int AX = (Xy.Right - Xy.Left - 1 - Press.X) * 3 % 360, AY = (Xy.Bottom - Xy.Top - 1 - Press.Y) * 3 % 360;

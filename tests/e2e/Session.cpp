@@ -89,6 +89,7 @@ void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, double Scal
     ASSERT_TRUE(App_.Alive()) << Front.Name() << " " << App_.HowItEnded() << "\n" << Log();
     ASSERT_EQ(Windows.size(), 1u) << "want exactly one visible window of the program";
     Main_ = Windows.front();
+    if (Front.AnswersPings()) Xdo_->AwaitHandling(Main_);
     Window_ = Xdo_->Geometry(Main_);
     ASSERT_GT(Window_.Width, 0);
 
@@ -223,11 +224,25 @@ std::vector<std::string> TSession::Boxes() const {
     return Result;
 }
 
+std::string TSession::BoxAfterAll(Clock::duration Timeout) {
+    if (!Front_->AnswersPings()) return WaitForBox(Timeout);
+    if (!Xdo_->Handled()) return WaitForBox(Timeout);
+    for (const std::string& W : Xdo_->WindowsNamed("rotate3d"))
+        if (W != Main_) {
+            Front_->BoxShown();
+            return W;
+        }
+    return "";
+}
+
 std::string TSession::WaitForBox(Clock::duration Timeout) {
     const auto Deadline = Clock::now() + Timeout;
     while (Clock::now() < Deadline && App_.Alive()) {
         for (const std::string& W : Xdo_->WindowsNamed("rotate3d"))
-            if (W != Main_) return W;
+            if (W != Main_) {
+                Front_->BoxShown();
+                return W;
+            }
         std::this_thread::sleep_for(50ms);
     }
     return "";

@@ -33,6 +33,12 @@ public:
     // Resizes the main window to an outer size of Width x Height as its user
     // would; without a window manager, by asking the X server.
     virtual void Resize(const TSession& Session, int Width, int Height) const;
+    // Whether it answers a window manager's ping only once it has handled
+    // the input before it (TXdo::AwaitHandling).
+    virtual bool AnswersPings() const { return false; }
+    // Once an error box has shown: until the pointer is as free as the box
+    // leaves it, for the front ends that free it a moment later.
+    virtual void BoxShown() const {}
     // The sizes of icon its window must offer window managers.
     virtual std::vector<int> IconSizes() const { return {16, 32, 48, 64, 128, 256}; }
     // The messages of the error boxes shown so far, as the program's output
@@ -98,6 +104,9 @@ public:
     std::vector<std::string> Boxes() const;
     // The error box, found by its caption once it is up; empty if none comes.
     std::string WaitForBox(Clock::duration Timeout = WaitTimeout);
+    // The box the input sent so far raised, if any: once the program has
+    // handled it all where the front end can tell, else within Timeout.
+    std::string BoxAfterAll(Clock::duration Timeout);
     // OK by the keyboard, then wait for the box to go.
     ::testing::AssertionResult Answer(const std::string& Box) const;
     // The whole screen, for a person to read the box.

@@ -402,6 +402,38 @@ TEST_F(Rotate3d, AReleaseWhileTheBoxIsUpEndsTheDragWhereTheButtonWentUp) {
     ASSERT_TRUE(WaitForTurn("after_ok_end", {R, 30, 12, 0, 1000}));
 }
 
+// Each box watches the releases afresh. The first box sees its drag's
+// release; the second drag's release is queued with the move that fails, so
+// Qt takes it before that box is up and the watch never sees it: that drag
+// ends where the pointer is, which is where the button went up, never where
+// the first box's release was.
+TEST_F(Rotate3d, ASecondBoxsDragEndsWithoutTheFirstBoxsRelease) {
+    Keys("Right", 500);
+    ASSERT_TRUE(WaitForTurn("distance0", {{0, 0, 1, 1}, 0, 0, 0, 0}));
+    const TRect R{40, 190, 240, 270};
+    SelectRect(R);
+    MoveTo(TControl::Panel1, {60, 60});
+    Xdo_->Down(1);
+    MoveTo(TControl::Panel1, {65, 60});
+    const std::string First = WaitForBox();
+    ASSERT_FALSE(First.empty()) << "no error box for a turn about X at distance 0";
+    MoveTo(TControl::Panel1, {70, 64});
+    Xdo_->Up(1);
+    ASSERT_TRUE(Answer(First));
+
+    const TPointerPos Press = At(TControl::Panel1, 60, 60), Release = At(TControl::Panel1, 62, 55);
+    const auto S = [](int V) { return std::to_string(V); };
+    Xdo_->Do({"mousemove", S(Press.X), S(Press.Y), "mousedown", "1", "mousemove", S(Release.X), S(Release.Y), "mouseup",
+              "1"});
+    const std::string Second = WaitForBox();
+    ASSERT_FALSE(Second.empty()) << "no error box for the second drag";
+    ASSERT_TRUE(Answer(Second));
+    ASSERT_TRUE(PointerReaches(2, 2)) << "the pointer is confined again with no button held";
+    // 10 right and 4 down, then 2 right and 5 up: 36 degrees about X and -3 about Y.
+    Keys("End");
+    ASSERT_TRUE(WaitForTurn("after_ok_end", {R, 36, -3, 0, 1000}));
+}
+
 // ---- The slider's thumb ------------------------------------------------------------
 
 // Qt's Fusion style draws a thumb 15 pixels long: at the minimum it covers

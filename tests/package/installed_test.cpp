@@ -109,7 +109,7 @@ TEST_F(Rotate3d, InstalledProgramOffersTheInstalledIcon) {
         const std::string S = std::to_string(Size);
         return Root() + Share + "/icons/hicolor/" + S + "x" + S + "/apps/" ROTATE3D_APP_ID ".png";
     };
-    EXPECT_EQ(CheckWindowIcons(WindowIcons(Server_->Display(), Main_), Front_->IconSizes(), FileOf), "");
+    EXPECT_EQ(CheckWindowIcons(WindowIconsOnceOffered(Server_->Display(), Main_), Front_->IconSizes(), FileOf), "");
 }
 
 // Docks and task bars that match windows by WM_CLASS tie the window to its

@@ -48,8 +48,10 @@ TRect FormRect(const TPlaced& P, qreal Ratio) {
 }
 
 // The scales of the table, and the places: the panels of the design and of a
-// scaled layout, at even and odd origins, on windows at odd places too.
-const std::vector<qreal> Scales{1, 1.25, 1.5, 1.75, 2, 2.5, 3};
+// scaled layout, at even and odd origins, on windows at odd places too. At
+// 1.15 the division that guesses an edge back lands just above a whole
+// number (34.5 / 1.15 for the device edge 35, whose edge is 30).
+const std::vector<qreal> Scales{1, 1.15, 1.25, 1.5, 1.75, 2, 2.5, 3};
 const std::vector<TPlaced> Places{
     {{0, 0}, {305, 8, 121, 121}},      {{0, 0}, {305, 137, 121, 121}}, {{300, 200}, {305, 8, 121, 121}},
     {{451, 77}, {305, 137, 121, 121}}, {{1, 1}, {203, 5, 81, 81}},     {{37, 113}, {203, 91, 80, 81}},

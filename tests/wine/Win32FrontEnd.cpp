@@ -1,6 +1,8 @@
 #include "Win32FrontEnd.h"
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace e2e {
 
@@ -22,6 +24,17 @@ public:
         Env.push_back("DISPLAY=" + Display);
         App.Start({"wine", ROTATE3D_WIN32_EXE}, Env, LogPath);
     }
+
+    // Wine answers a ping as it reads its X events, which it does once the
+    // thread's queue is empty, so the second of two comes after every
+    // handler of the input before them has run.
+    bool AnswersPings() const override { return true; }
+
+    // Wine lets the X pointer go from the panel's confinement only when its
+    // driver gets round to the freed clip, after the box is up; a move that
+    // comes before is still the panel's and turns it once OK is pressed. The
+    // X server tells the harness nothing of that grab, so it is waited out.
+    void BoxShown() const override { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
     // Wine hands window managers the class icon at the system's two sizes,
     // the small icon's and the large one's.
