@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,15 +68,33 @@ void TXClient::Button(int Button, bool Down) {
     Sync();
 }
 
+// Name as xdotool names a chord: "Left", or "shift+Left" with the modifiers
+// held across the repeats.
 bool TXClient::Key(const std::string& Name, int Repeat) {
     if (!Display_) return false;
-    const KeySym Sym = XStringToKeysym(Name.c_str());
-    const KeyCode Code = Sym == NoSymbol ? 0 : XKeysymToKeycode(Display_, Sym);
+    const auto CodeOf = [this](std::string Part) -> KeyCode {
+        static const std::pair<const char*, const char*> Modifiers[] = {
+            {"shift", "Shift_L"}, {"ctrl", "Control_L"}, {"alt", "Alt_L"}, {"super", "Super_L"}};
+        for (const auto& [Short, Sym] : Modifiers)
+            if (Part == Short) Part = Sym;
+        const KeySym Sym = XStringToKeysym(Part.c_str());
+        return Sym == NoSymbol ? 0 : XKeysymToKeycode(Display_, Sym);
+    };
+    std::vector<KeyCode> Held;
+    size_t Start = 0;
+    for (size_t Plus; (Plus = Name.find('+', Start)) != std::string::npos; Start = Plus + 1) {
+        const KeyCode Code = CodeOf(Name.substr(Start, Plus - Start));
+        if (!Code) return false;
+        Held.push_back(Code);
+    }
+    const KeyCode Code = CodeOf(Name.substr(Start));
     if (!Code) return false;
+    for (const KeyCode M : Held) XTestFakeKeyEvent(Display_, M, True, CurrentTime);
     for (int I = 0; I < Repeat; ++I) {
         XTestFakeKeyEvent(Display_, Code, True, CurrentTime);
         XTestFakeKeyEvent(Display_, Code, False, CurrentTime);
     }
+    for (auto M = Held.rbegin(); M != Held.rend(); ++M) XTestFakeKeyEvent(Display_, *M, False, CurrentTime);
     return Sync();
 }
 
