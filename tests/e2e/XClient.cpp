@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -94,7 +95,8 @@ bool TXClient::Key(const std::string& Name, int Repeat) {
         XTestFakeKeyEvent(Display_, Code, True, CurrentTime);
         XTestFakeKeyEvent(Display_, Code, False, CurrentTime);
     }
-    for (auto M = Held.rbegin(); M != Held.rend(); ++M) XTestFakeKeyEvent(Display_, *M, False, CurrentTime);
+    std::reverse(Held.begin(), Held.end());
+    for (const KeyCode M : Held) XTestFakeKeyEvent(Display_, M, False, CurrentTime);
     return Sync();
 }
 
