@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
@@ -16,8 +15,8 @@
 
 #include <cmath>
 
-#include "BoxKeyboard.h"
 #include "DevicePixels.h"
+#include "ErrorBox.h"
 #include "PaintBox.h"
 #include "Panel.h"
 #include "Titles.h"
@@ -284,9 +283,7 @@ void TMainWindow::Confine(const TRect& Rect) { CursorClip_.Confine(LogicalClip(R
 void TMainWindow::FreeCursor() { CursorClip_.Release(); }
 
 void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text) {
-    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Title), QString::fromStdString(Text), QMessageBox::Ok,
-                    this);
-    KeepKeyboardWithBox(Box, *this);
+    TErrorBox Box(QString::fromStdString(Title), QString::fromStdString(Text), *this);
     Reported_ = Routing_;
     if (ButtonWatch_) ButtonWatch_->Begin();
     Box.exec();

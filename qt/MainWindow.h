@@ -18,6 +18,7 @@
 #include "FormEdge.h"
 #include "FormFont.h"
 #include "FormHost.h"
+#include "HideAfterFrame.h"
 #include "LowerCase.h"
 #include "MouseRouter.h"
 #include "TrackBar.h"
@@ -115,6 +116,7 @@ private:
     std::optional<TEventStamp> Routing_, Reported_;
     std::unique_ptr<TButtonWatch> ButtonWatch_ = MakeX11ButtonWatch(*this);
     bool OuterSizeFitted_ = false;
+    THideAfterFrame HideAfterFrame_{*this, [this] { close(); }};
 
     TPaintBox* PaintBox_ = nullptr;
     TPanel* Panel1_ = nullptr;

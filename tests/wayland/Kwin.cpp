@@ -46,6 +46,12 @@ public:
         org_kde_kwin_fake_input_pointer_motion_absolute(Input_, wl_fixed_from_int(X), wl_fixed_from_int(Y));
         return Sync() && Nudge();
     }
+    bool MoveBy(int DX, int DY, int Times) override {
+        if (!Ready()) return false;
+        for (int I = 0; I < Times; ++I)
+            org_kde_kwin_fake_input_pointer_motion(Input_, wl_fixed_from_int(DX), wl_fixed_from_int(DY));
+        return Sync() && Nudge();
+    }
     bool Button(bool Down) override {
         if (!Ready()) return false;
         org_kde_kwin_fake_input_button(Input_, BTN_LEFT, Down ? 1 : 0);

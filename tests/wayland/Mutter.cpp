@@ -41,6 +41,11 @@ public:
     }
 
     bool Move(int X, int Y) override { return Command("move " + std::to_string(X) + " " + std::to_string(Y)); }
+    bool MoveBy(int DX, int DY, int Times) override {
+        for (int I = 0; I < Times; ++I)
+            if (!Command("by " + std::to_string(DX) + " " + std::to_string(DY))) return false;
+        return true;
+    }
     bool Button(bool Down) override { return Command(std::string("button ") + (Down ? "1" : "0")); }
     bool Key(TKey Key, bool Down) override {
         const unsigned Sym = Key == TKey::Left     ? 0xff51

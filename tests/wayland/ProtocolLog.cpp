@@ -57,4 +57,36 @@ TProtocolView ReadProtocolLog(const std::string& Text) {
     return View;
 }
 
+std::string FramesUndoneAtDestroy(const std::string& Text) {
+    static const std::regex GetXdg(R"(-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\))");
+    static const std::regex Frame(R"(-> wl_surface@(\d+)\.frame\(new id wl_callback@(\d+)\))");
+    static const std::regex Done(R"(\] wl_callback@(\d+)\.done\()");
+    static const std::regex Destroy(R"(-> wl_surface@(\d+)\.destroy\(\))");
+    std::set<uint32_t> Windows;
+    std::map<uint32_t, std::set<uint32_t>> Undone;  // by surface, the callbacks not yet done
+    std::string Found;
+    std::istringstream In(Text);
+    std::string Line;
+    std::smatch M;
+    const auto Id = [&](size_t I) { return static_cast<uint32_t>(std::stoul(M[I].str())); };
+    while (std::getline(In, Line)) {
+        if (Line.find("wl_callback@") != std::string::npos) {
+            if (std::regex_search(Line, M, Frame)) {
+                Undone[Id(1)].insert(Id(2));
+            } else if (std::regex_search(Line, M, Done)) {
+                for (auto& [Surface, Callbacks] : Undone) Callbacks.erase(Id(1));
+            }
+        } else if (std::regex_search(Line, M, GetXdg)) {
+            Windows.insert(Id(1));
+        } else if (std::regex_search(Line, M, Destroy)) {
+            const uint32_t Surface = Id(1);
+            if (Windows.erase(Surface) && !Undone[Surface].empty())
+                Found += "wl_surface@" + std::to_string(Surface) + " destroyed before its wl_callback@" +
+                         std::to_string(*Undone[Surface].begin()) + " was done\n";
+            Undone.erase(Surface);
+        }
+    }
+    return Found;
+}
+
 }  // namespace wayland_test

@@ -29,4 +29,9 @@ struct TProtocolView {
 // Reads the log so far; objects whose ids come back after a destroy are told apart.
 TProtocolView ReadProtocolLog(const std::string& Text);
 
+// The windows whose wl_surface was destroyed while a frame callback asked for
+// on it was not yet done, one line each; empty when every one was answered
+// first.
+std::string FramesUndoneAtDestroy(const std::string& Text);
+
 }  // namespace wayland_test

@@ -26,11 +26,14 @@ constexpr uid_t SwayUser = 65534;
 
 // Floating windows at the size their client asks, no borders; a red cursor
 // theme so that screenshots show where the pointer is. sway 1.7 applies
-// pointer constraints only under a seat configuration, so there is one.
+// pointer constraints only under a seat configuration, so there is one. A
+// seat0 command (an escape) makes seat0 a configuration of its own, which
+// keeps wayvnc's devices only as the seat they fall back to.
 constexpr const char* Config = R"(xwayland disable
 output HEADLESS-1 resolution 1280x1024 position 0 0 bg #404040 solid_color
 seat * pointer_constraint %s
 seat * xcursor_theme redglass 24
+seat seat0 fallback true
 focus_follows_mouse no
 for_window [title=".*"] floating enable
 default_border none
