@@ -58,7 +58,8 @@ TProtocolView ReadProtocolLog(const std::string& Text) {
 }
 
 std::string FramesUndoneAtDestroy(const std::string& Text) {
-    static const std::regex GetXdg(R"(-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\))");
+    static const std::regex GetXdg(
+        R"(-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\))");
     static const std::regex Frame(R"(-> wl_surface@(\d+)\.frame\(new id wl_callback@(\d+)\))");
     static const std::regex Done(R"(\] wl_callback@(\d+)\.done\()");
     static const std::regex Destroy(R"(-> wl_surface@(\d+)\.destroy\(\))");

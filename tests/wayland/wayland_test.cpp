@@ -236,7 +236,7 @@ protected:
     TPos At_{200, 150};
     bool Held_ = false;
     std::string ShotError_;
-    bool Constraints_ = true;  // whether sway applies pointer constraints
+    bool Constraints_ = true;                      // whether sway applies pointer constraints
     std::vector<std::string> ProgramEnvironment_;  // more of the program's environment
 };
 
@@ -610,9 +610,12 @@ TEST_F(ProtocolLogged, TheMainWindowClosedByTheCompositorGoesAfterItsLastFrame) 
 TEST_F(ProtocolLogged, TheConfinementIsHeardWithNoMoveAfterThePress) {
     MoveTo(TControl::Panel1, {60, 60});
     Down();
-    EXPECT_TRUE(WaitUntil([&] { return Log().find("zwp_confined_pointer_v1@") != std::string::npos &&
-                                       Log().find(".confined()") != std::string::npos; },
-                          e2e::WaitTimeout))
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return Log().find("zwp_confined_pointer_v1@") != std::string::npos &&
+                   Log().find(".confined()") != std::string::npos;
+        },
+        e2e::WaitTimeout))
         << "the program has not heard that the confinement is in force";
     Up();
 }
