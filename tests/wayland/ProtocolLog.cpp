@@ -22,12 +22,27 @@ TProtocolView ReadProtocolLog(const std::string& Text) {
     static const std::regex Key(R"(\] wl_keyboard@\d+\.key\(\d+, \d+, (\d+), 1\))");
     static const std::regex Decoration(
         R"(\] (zxdg_toplevel_decoration_v1@\d+\.configure\(2\)|org_kde_kwin_server_decoration@\d+\.mode\(2\)))");
+    static const std::regex Confine(
+        R"(-> zwp_pointer_constraints_v1@\d+\.confine_pointer\(new id zwp_confined_pointer_v1@(\d+))");
+    static const std::regex Confinement(R"(\] zwp_confined_pointer_v1@(\d+)\.(confined|unconfined)\(\))");
+    static const std::regex Unconfine(R"(-> zwp_confined_pointer_v1@(\d+)\.destroy\(\))");
+    std::optional<uint32_t> Asked;  // the confinement asked for last, until destroyed
     std::istringstream In(Text);
     std::string Line;
     std::smatch M;
     const auto Id = [&](size_t I) { return static_cast<uint32_t>(std::stoul(M[I].str())); };
     while (std::getline(In, Line)) {
-        if (Line.find("wl_pointer@") != std::string::npos) {
+        if (Line.find("zwp_") != std::string::npos) {
+            if (std::regex_search(Line, M, Confine)) {
+                Asked = Id(1);
+                View.Confined = false;
+            } else if (std::regex_search(Line, M, Confinement) && Asked == Id(1)) {
+                View.Confined = M[2].str() == "confined";
+            } else if (std::regex_search(Line, M, Unconfine) && Asked == Id(1)) {
+                Asked.reset();
+                View.Confined = false;
+            }
+        } else if (Line.find("wl_pointer@") != std::string::npos) {
             if (std::regex_search(Line, M, Motion)) {
                 View.X = std::stod(M[1].str());
                 View.Y = std::stod(M[2].str());

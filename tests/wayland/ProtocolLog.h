@@ -22,6 +22,8 @@ struct TProtocolView {
     std::map<uint32_t, int> KeyPresses;
     // Whether the compositor draws the main window's decoration.
     bool ServerDecoration = false;
+    // Whether the confinement asked for last is in force.
+    bool Confined = false;
 
     bool PointerOnMain() const { return PointerSurface && PointerSurface == MainSurface; }
 };

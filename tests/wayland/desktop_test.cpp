@@ -6,8 +6,6 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -490,16 +488,11 @@ TEST_P(RelativeMoves, ErrorBoxFreesThePointerAndAfterOkTheDragIsConfinedAgain) {
     ASSERT_TRUE(PointerAt("back in the panel", Start));
     // The slider off 0, so that the drag turns again without a box.
     Press(TKey::Left);
-    // A hand's next move, a little later, on which the program asks again.
-    static const std::regex Confined(R"(\] zwp_confined_pointer_v1@\d+\.confined\(\))");
-    const auto Confinements = [&] {
-        const std::string Text = Log();
-        return std::distance(std::sregex_iterator(Text.begin(), Text.end(), Confined), std::sregex_iterator());
-    };
-    const auto Before = Confinements();
+    // A hand's next move, a little later, on which the program asks again
+    // where the confinement is not yet in force.
     std::this_thread::sleep_for(200ms);
     Step(1, 0, 1);
-    EXPECT_TRUE(WaitUntil([&] { return Confinements() > Before; }, 2s)) << "KWin did not confine again";
+    EXPECT_TRUE(WaitUntil([&] { return View().Confined; }, 2s)) << "KWin did not confine again";
     const int Right = Panel.Right - 1;
     Step(1, 0, Right - Start.X + 4);
     EXPECT_TRUE(PointerAt("confined again", {Right, Start.Y})) << "the confinement is not back";

@@ -580,8 +580,18 @@ TEST_F(ProtocolLogged, EveryBoxSurfaceHasItsFramesAnsweredBeforeItIsDestroyed) {
         const std::optional<TWindow> Box = WaitForBox();
         ASSERT_TRUE(Box) << "no error box at distance 0";
         if (Click) {
-            // OK, at the box's lower right.
-            MoveTo({Box->X + Box->Width - 50, Box->Y + Box->Height - 24});
+            // OK, at the box's lower right, once the box hears the pointer there.
+            const TPos Ok{Box->X + Box->Width - 50, Box->Y + Box->Height - 24};
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    MoveTo({Ok.X + 1, Ok.Y});
+                    MoveTo(Ok);
+                    std::this_thread::sleep_for(20ms);
+                    const TProtocolView View = ReadProtocolLog(Log());
+                    return View.PointerSurface && !View.PointerOnMain();
+                },
+                e2e::WaitTimeout))
+                << "the pointer does not reach the box";
             Down();
             Up();
         } else {
@@ -597,7 +607,14 @@ TEST_F(ProtocolLogged, EveryBoxSurfaceHasItsFramesAnsweredBeforeItIsDestroyed) {
 
 // Closed by the compositor just after a key has redrawn it, the main window
 // goes only once that frame is answered, and the program ends as it should.
-TEST_F(ProtocolLogged, TheMainWindowClosedByTheCompositorGoesAfterItsLastFrame) {
+// The program ends by itself here, so the leak check runs; the stacks it
+// reads in full tell Qt's own leaks on Wayland from rotate3d's (lsan.supp).
+class ClosedByTheCompositor : public ProtocolLogged {
+protected:
+    ClosedByTheCompositor() { ProgramEnvironment_.emplace_back("ASAN_OPTIONS=fast_unwind_on_malloc=0"); }
+};
+
+TEST_F(ClosedByTheCompositor, TheMainWindowGoesAfterItsLastFrame) {
     Keys(KeyRight);
     ASSERT_TRUE(Sway_->Command("[pid=" + std::to_string(App_.Pid()) + "] kill"));
     EXPECT_TRUE(WaitUntil([&] { return !App_.Alive(); }, e2e::WaitTimeout)) << "the program is still running";
