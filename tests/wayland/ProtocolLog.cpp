@@ -26,7 +26,7 @@ TProtocolView ReadProtocolLog(const std::string& Text) {
         R"(-> zwp_pointer_constraints_v1@\d+\.confine_pointer\(new id zwp_confined_pointer_v1@(\d+))");
     static const std::regex Confinement(R"(\] zwp_confined_pointer_v1@(\d+)\.(confined|unconfined)\(\))");
     static const std::regex Unconfine(R"(-> zwp_confined_pointer_v1@(\d+)\.destroy\(\))");
-    std::optional<uint32_t> Asked;  // the confinement asked for last, until destroyed
+    uint32_t Asked = 0;  // the confinement asked for last, until destroyed; no object has id 0
     std::istringstream In(Text);
     std::string Line;
     std::smatch M;
@@ -39,7 +39,7 @@ TProtocolView ReadProtocolLog(const std::string& Text) {
             } else if (std::regex_search(Line, M, Confinement) && Asked == Id(1)) {
                 View.Confined = M[2].str() == "confined";
             } else if (std::regex_search(Line, M, Unconfine) && Asked == Id(1)) {
-                Asked.reset();
+                Asked = 0;
                 View.Confined = false;
             }
         } else if (Line.find("wl_pointer@") != std::string::npos) {
