@@ -144,7 +144,35 @@ bool TSway::Command(const std::string& What) const {
     return Ok && Out.find("\"success\": false") == std::string::npos;
 }
 
-QImage TSway::Screenshot(const std::string& Path, std::string* Error) const {
+bool TSway::Move(int X, int Y) {
+    if (!Rfb_.Connected()) return false;
+    X_ = X;
+    Y_ = Y;
+    Rfb_.Pointer(X, Y, Held_ ? 1 : 0);
+    return true;
+}
+
+bool TSway::MoveBy(int, int, int) {
+    Error_ = "wayvnc has no relative pointer moves";
+    return false;
+}
+
+bool TSway::Button(bool Down) {
+    Held_ = Down;
+    return Move(X_, Y_);
+}
+
+bool TSway::Key(TKey Key, bool Down) {
+    if (!Rfb_.Connected()) return false;
+    const uint32_t Sym = Key == TKey::Left     ? KeyLeft
+                         : Key == TKey::Right  ? KeyRight
+                         : Key == TKey::Return ? KeyReturn
+                                               : 0xff8d;  // KP_Enter
+    Rfb_.Key(Sym, Down);
+    return true;
+}
+
+QImage TSway::Screenshot(const std::string& Path, std::string* Error) {
     bool Ok = false;
     const std::string Out = Run({GRIM_PROGRAM, "-t", "png", Path}, &Ok);
     QImage Image;
