@@ -3,18 +3,21 @@
 // Qt 6.4 has no public accessor for its wl_surface and wl_pointer; its
 // platform native interface hands them out by name.
 //
-// A compositor may take a request up late or never: KWin and Mutter leave one
-// made while the window is not yet active (right after an error box) as it
-// is. So the confinement's own events are heard, and where it is not in force
-// by the time the pointer moves inside the rectangle it is asked for again;
-// one that is still not in force a second later, or that the compositor ends
-// before the drag does, is said once.
+// A compositor may take a request up late or never. KWin leaves one asked
+// for while the pointer is outside the rectangle as it is, and looks at it
+// again only when the pointer's focus or the active window changes, never on
+// a move; Mutter leaves one made while the window is not yet active (right
+// after an error box). So the confinement's own events are heard, and where
+// it is not in force by the time the pointer moves inside the rectangle it is
+// asked for again; one that is still not in force a second later, or that
+// the compositor ends before the drag does, is said once.
 #include <chrono>
 #include <cstring>
 
 #include <private/qhighdpiscaling_p.h>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -50,6 +53,13 @@ public:
         static const wl_registry_listener Listener{&TWaylandCursorClip::Global, &TWaylandCursorClip::GlobalRemove};
         wl_registry_add_listener(Registry_, &Listener, this);
         wl_display_roundtrip_queue(Display_, Queue_);
+        // Qt reads the connection and dispatches only its own queues; what
+        // it read for ours is dispatched before the event loop waits again,
+        // so the compositor's answer is heard when it comes, not at the next
+        // move. A read of our own would deadlock against Qt's reader, whose
+        // prepared read only this thread completes.
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] { wl_display_dispatch_queue_pending(Display_, Queue_); });
         if (!Constraints_) {
             static bool Said = false;
             SayOnce(Said,

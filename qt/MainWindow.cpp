@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
@@ -17,9 +16,9 @@
 #include <cmath>
 
 #include "AccessibleRoles.h"
-#include "BoxKeyboard.h"
 #include "ControlKeys.h"
 #include "DevicePixels.h"
+#include "ErrorBox.h"
 #include "PaintBox.h"
 #include "Panel.h"
 #include "PictureDescription.h"
@@ -397,9 +396,7 @@ void TMainWindow::ConfinePointer(const TRect& Rect) { CursorClip_.Confine(Logica
 void TMainWindow::FreePointer() { CursorClip_.Release(); }
 
 void TMainWindow::ShowErrorBox(const std::string& Title, const std::string& Text) {
-    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Title), QString::fromStdString(Text), QMessageBox::Ok,
-                    this);
-    KeepKeyboardWithBox(Box, *this);
+    TErrorBox Box(QString::fromStdString(Title), QString::fromStdString(Text), *this);
     if (ButtonWatch_) ButtonWatch_->Begin();
     Box.exec();
     if (ButtonWatch_) ButtonWatch_->End();

@@ -16,6 +16,7 @@
 #include "FormDriver.h"
 #include "FormFont.h"
 #include "FrontEnd.h"
+#include "HideAfterFrame.h"
 #include "LowerCase.h"
 #include "TrackBar.h"
 #include "TrackedBitmap.h"
@@ -109,6 +110,7 @@ private:
     TCursorClip CursorClip_{*this, [this] { return Ratio_; }};
     std::unique_ptr<TButtonWatch> ButtonWatch_ = MakeX11ButtonWatch(*this);
     bool OuterSizeFitted_ = false;
+    THideAfterFrame HideAfterFrame_{*this, [this] { close(); }};
 
     TPaintBox* PaintBox_ = nullptr;
     TPanel* Panel1_ = nullptr;

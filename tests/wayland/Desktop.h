@@ -28,6 +28,9 @@ public:
     // The pointer to the screen's (X, Y), the left button, a key; false with
     // the reason in Error when the compositor did not take it.
     virtual bool Move(int X, int Y) = 0;
+    // Times moves of the pointer by (DX, DY), each as a mouse's, which the
+    // compositor confines step by step.
+    virtual bool MoveBy(int DX, int DY, int Times) = 0;
     virtual bool Button(bool Down) = 0;
     virtual bool Key(TKey Key, bool Down) = 0;
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Desktop.h"
+#include "DesktopSession.h"
 #include "Harness.h"
 #include "Runtime.h"
 #include "fake-input-client-protocol.h"
@@ -23,27 +24,30 @@ constexpr const char* DisplayName = "wayland-rotate3d";
 
 class TKwin final : public TDesktop {
 public:
-    explicit TKwin(std::string Dir) : Dir_(std::move(Dir)) { Start(); }
+    explicit TKwin(std::string Dir)
+        : Session_(std::move(Dir), "kwin", {"KWIN_COMPOSE=Q", "KWIN_WAYLAND_NO_PERMISSION_CHECKS=1"}) {
+        Start();
+    }
     ~TKwin() override {
         if (Input_) org_kde_kwin_fake_input_destroy(Input_);
         if (Registry_) wl_registry_destroy(Registry_);
         if (Display_) wl_display_disconnect(Display_);
         Kwin_.Stop();
-        Bus_.Stop();
-        std::error_code Ignored;
-        if (!RuntimeDir_.empty()) std::filesystem::remove_all(RuntimeDir_, Ignored);
-        if (!ClientDir_.empty()) std::filesystem::remove_all(ClientDir_, Ignored);
     }
 
     const std::string& Error() const override { return Error_; }
 
-    std::vector<std::string> ClientEnvironment() const override {
-        return {"WAYLAND_DISPLAY=" + RuntimeDir_ + "/" + DisplayName, "XDG_RUNTIME_DIR=" + ClientDir_, "DISPLAY="};
-    }
+    std::vector<std::string> ClientEnvironment() const override { return Session_.ClientEnvironment(DisplayName); }
 
     bool Move(int X, int Y) override {
         if (!Ready()) return false;
         org_kde_kwin_fake_input_pointer_motion_absolute(Input_, wl_fixed_from_int(X), wl_fixed_from_int(Y));
+        return Sync() && Nudge();
+    }
+    bool MoveBy(int DX, int DY, int Times) override {
+        if (!Ready()) return false;
+        for (int I = 0; I < Times; ++I)
+            org_kde_kwin_fake_input_pointer_motion(Input_, wl_fixed_from_int(DX), wl_fixed_from_int(DY));
         return Sync() && Nudge();
     }
     bool Button(bool Down) override {
@@ -69,13 +73,11 @@ public:
 
 private:
     void Start() {
-        RuntimeDir_ = MakeDir("rotate3d-kwin-XXXXXX");
-        ClientDir_ = MakeDir("rotate3d-client-XXXXXX");
-        if (RuntimeDir_.empty() || ClientDir_.empty()) {
-            Error_ = "cannot make the runtime directories";
+        if (!Session_.Error().empty()) {
+            Error_ = Session_.Error();
             return;
         }
-        const std::string Copy = RuntimeDir_ + "/kwin_wayland";
+        const std::string Copy = Session_.RuntimeDir() + "/kwin_wayland";
         std::error_code Failed;
         std::filesystem::copy_file(KWIN_PROGRAM, Copy, Failed);
         if (Failed) {
@@ -83,36 +85,12 @@ private:
             return;
         }
         std::filesystem::permissions(Copy, std::filesystem::perms::owner_all, Failed);
-
-        const std::string BusPath = RuntimeDir_ + "/bus";
-        const std::string BusAddress = "unix:path=" + BusPath;
-        const std::vector<std::string> Session{"env",
-                                               "-i",
-                                               "XDG_RUNTIME_DIR=" + RuntimeDir_,
-                                               "HOME=" + RuntimeDir_,
-                                               "PATH=/usr/bin:/bin",
-                                               "DBUS_SESSION_BUS_ADDRESS=" + BusAddress,
-                                               "KWIN_COMPOSE=Q",
-                                               "KWIN_WAYLAND_NO_PERMISSION_CHECKS=1"};
-        const auto With = [&](std::vector<std::string> Argv) {
-            std::vector<std::string> Full = Session;
-            Full.insert(Full.end(), Argv.begin(), Argv.end());
-            return Full;
-        };
-        Bus_.Start(With({DBUS_DAEMON_PROGRAM, "--session", "--nofork", "--nopidfile", "--address=" + BusAddress}), {},
-                   Dir_ + "/dbus.log");
-        if (!WaitUntil([&] { return std::filesystem::exists(BusPath) || !Bus_.Alive(); }, e2e::StartTimeout) ||
-            !Bus_.Alive()) {
-            Error_ = "dbus-daemon did not start (" + Bus_.HowItEnded() + "); see " + Dir_ + "/dbus.log";
-            return;
-        }
-        Kwin_.Start(
-            With({Copy, "--virtual", "--width", "1024", "--height", "768", "--no-lockscreen", "--socket", DisplayName}),
-            {}, Dir_ + "/kwin.log");
-        const std::string Socket = RuntimeDir_ + "/" + DisplayName;
-        if (!WaitUntil([&] { return std::filesystem::exists(Socket) || !Kwin_.Alive(); }, e2e::StartTimeout) ||
-            !Kwin_.Alive()) {
-            Error_ = "kwin_wayland did not start (" + Kwin_.HowItEnded() + "); see " + Dir_ + "/kwin.log";
+        const std::string Socket = Session_.RuntimeDir() + "/" + DisplayName;
+        if (!Session_.StartAndWaitFor(
+                Kwin_, "kwin",
+                {Copy, "--virtual", "--width", "1024", "--height", "768", "--no-lockscreen", "--socket", DisplayName},
+                Socket)) {
+            Error_ = Session_.Error();
             return;
         }
 
@@ -157,9 +135,8 @@ private:
         return false;
     }
 
-    std::string Dir_;
-    std::string RuntimeDir_, ClientDir_;
-    e2e::TChild Bus_, Kwin_;
+    TDesktopSession Session_;  // outlives its processes
+    e2e::TChild Kwin_;
     wl_display* Display_ = nullptr;
     wl_registry* Registry_ = nullptr;
     org_kde_kwin_fake_input* Input_ = nullptr;

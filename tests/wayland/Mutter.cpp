@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "Desktop.h"
+#include "DesktopSession.h"
 #include "Harness.h"
 #include "Runtime.h"
 
@@ -21,26 +22,25 @@ constexpr const char* DisplayName = "wayland-rotate3d";
 
 class TMutter final : public TDesktop {
 public:
-    explicit TMutter(std::string Dir) : Dir_(std::move(Dir)) { Start(); }
+    explicit TMutter(std::string Dir) : Session_(std::move(Dir), "mutter", {"XDG_SESSION_TYPE=wayland"}) { Start(); }
     ~TMutter() override {
         if (Channel_ >= 0) close(Channel_);
         Input_.Stop();
         Mutter_.Stop();
         WirePlumber_.Stop();
         PipeWire_.Stop();
-        Bus_.Stop();
-        std::error_code Ignored;
-        if (!RuntimeDir_.empty()) std::filesystem::remove_all(RuntimeDir_, Ignored);
-        if (!ClientDir_.empty()) std::filesystem::remove_all(ClientDir_, Ignored);
     }
 
     const std::string& Error() const override { return Error_; }
 
-    std::vector<std::string> ClientEnvironment() const override {
-        return {"WAYLAND_DISPLAY=" + RuntimeDir_ + "/" + DisplayName, "XDG_RUNTIME_DIR=" + ClientDir_, "DISPLAY="};
-    }
+    std::vector<std::string> ClientEnvironment() const override { return Session_.ClientEnvironment(DisplayName); }
 
     bool Move(int X, int Y) override { return Command("move " + std::to_string(X) + " " + std::to_string(Y)); }
+    bool MoveBy(int DX, int DY, int Times) override {
+        for (int I = 0; I < Times; ++I)
+            if (!Command("by " + std::to_string(DX) + " " + std::to_string(DY))) return false;
+        return true;
+    }
     bool Button(bool Down) override { return Command(std::string("button ") + (Down ? "1" : "0")); }
     bool Key(TKey Key, bool Down) override {
         const unsigned Sym = Key == TKey::Left     ? 0xff51
@@ -59,55 +59,17 @@ public:
     }
 
 private:
-    // What every process of the session gets, and nothing of the caller's.
-    std::vector<std::string> Session(std::vector<std::string> Argv) const {
-        std::vector<std::string> Full{"env",
-                                      "-i",
-                                      "XDG_RUNTIME_DIR=" + RuntimeDir_,
-                                      "HOME=" + RuntimeDir_,
-                                      "PATH=/usr/bin:/bin",
-                                      "DBUS_SESSION_BUS_ADDRESS=" + BusAddress_,
-                                      "XDG_SESSION_TYPE=wayland"};
-        Full.insert(Full.end(), Argv.begin(), Argv.end());
-        return Full;
-    }
-
     void Start() {
-        RuntimeDir_ = MakeDir("rotate3d-mutter-XXXXXX");
-        ClientDir_ = MakeDir("rotate3d-client-XXXXXX");
-        if (RuntimeDir_.empty() || ClientDir_.empty()) {
-            Error_ = "cannot make the runtime directories";
-            return;
-        }
-        const std::string BusPath = RuntimeDir_ + "/bus";
-        BusAddress_ = "unix:path=" + BusPath;
-        Bus_.Start(Session({DBUS_DAEMON_PROGRAM, "--session", "--nofork", "--nopidfile", "--address=" + BusAddress_}),
-                   {}, Dir_ + "/dbus.log");
-        if (!WaitUntil([&] { return std::filesystem::exists(BusPath) || !Bus_.Alive(); }, e2e::StartTimeout) ||
-            !Bus_.Alive()) {
-            Error_ = "dbus-daemon did not start (" + Bus_.HowItEnded() + "); see " + Dir_ + "/dbus.log";
-            return;
-        }
-        PipeWire_.Start(Session({PIPEWIRE_PROGRAM}), {}, Dir_ + "/pipewire.log");
         // WirePlumber started before PipeWire's socket is there gives up, and
         // the screen cast then never gives a frame.
-        const std::string PipeWireSocket = RuntimeDir_ + "/pipewire-0";
-        if (!WaitUntil([&] { return std::filesystem::exists(PipeWireSocket) || !PipeWire_.Alive(); },
-                       e2e::StartTimeout) ||
-            !PipeWire_.Alive()) {
-            Error_ = "pipewire did not start (" + PipeWire_.HowItEnded() + "); see " + Dir_ + "/pipewire.log";
-            return;
-        }
-        WirePlumber_.Start(Session({WIREPLUMBER_PROGRAM}), {}, Dir_ + "/wireplumber.log");
-        Mutter_.Start(Session({MUTTER_PROGRAM, "--headless", "--wayland", "--no-x11", "--wayland-display", DisplayName,
-                               "--virtual-monitor", "1024x768"}),
-                      {}, Dir_ + "/mutter.log");
-        const std::string Socket = RuntimeDir_ + "/" + DisplayName;
-        if (!WaitUntil([&] { return std::filesystem::exists(Socket) || !Mutter_.Alive(); }, e2e::StartTimeout) ||
-            !Mutter_.Alive()) {
-            Error_ = "mutter did not start (" + Mutter_.HowItEnded() + "); see " + Dir_ + "/mutter.log";
-            return;
-        }
+        if (!Session_.StartAndWaitFor(PipeWire_, "pipewire", {PIPEWIRE_PROGRAM}, Session_.RuntimeDir() + "/pipewire-0"))
+            return Fail();
+        WirePlumber_.Start(Session_.Command({WIREPLUMBER_PROGRAM}), {}, Dir() + "/wireplumber.log");
+        if (!Session_.StartAndWaitFor(Mutter_, "mutter",
+                                      {MUTTER_PROGRAM, "--headless", "--wayland", "--no-x11", "--wayland-display",
+                                       DisplayName, "--virtual-monitor", "1024x768"},
+                                      Session_.RuntimeDir() + "/" + DisplayName))
+            return Fail();
 
         int Pair[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair) != 0) {
@@ -118,14 +80,17 @@ private:
         // The child's end must survive its exec.
         const int Theirs = dup(Pair[1]);
         close(Pair[1]);
-        Input_.Start(Session({SYSTEM_PYTHON, MUTTER_INPUT_SCRIPT, std::to_string(Theirs)}), {},
-                     Dir_ + "/mutter_input.log", Theirs);
+        Input_.Start(Session_.Command({SYSTEM_PYTHON, MUTTER_INPUT_SCRIPT, std::to_string(Theirs)}), {},
+                     Dir() + "/mutter_input.log", Theirs);
         close(Theirs);
         std::string Line;
         if (!ReadLine(Line, e2e::StartTimeout) || Line != "ok")
             Error_ = "the remote desktop session did not start: " + (Line.empty() ? Input_.HowItEnded() : Line) +
-                     "; see " + Dir_ + "/mutter_input.log and " + Dir_ + "/mutter.log";
+                     "; see " + Dir() + "/mutter_input.log and " + Dir() + "/mutter.log";
     }
+
+    void Fail() { Error_ = Session_.Error(); }
+    const std::string& Dir() const { return Session_.Dir(); }
 
     bool ReadLine(std::string& Line, e2e::Clock::duration Timeout) {
         Line.clear();
@@ -168,9 +133,8 @@ private:
         return false;
     }
 
-    std::string Dir_;
-    std::string RuntimeDir_, ClientDir_, BusAddress_;
-    e2e::TChild Bus_, PipeWire_, WirePlumber_, Mutter_, Input_;
+    TDesktopSession Session_;  // outlives its processes
+    e2e::TChild PipeWire_, WirePlumber_, Mutter_, Input_;
     int Channel_ = -1;
     std::string Pending_, LastReply_;
     std::string Error_;

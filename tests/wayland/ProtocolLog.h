@@ -22,11 +22,18 @@ struct TProtocolView {
     std::map<uint32_t, int> KeyPresses;
     // Whether the compositor draws the main window's decoration.
     bool ServerDecoration = false;
+    // Whether the confinement asked for last is in force.
+    bool Confined = false;
 
     bool PointerOnMain() const { return PointerSurface && PointerSurface == MainSurface; }
 };
 
 // Reads the log so far; objects whose ids come back after a destroy are told apart.
 TProtocolView ReadProtocolLog(const std::string& Text);
+
+// The windows whose wl_surface was destroyed while a frame callback asked for
+// on it was not yet done, one line each; empty when every one was answered
+// first.
+std::string FramesUndoneAtDestroy(const std::string& Text);
 
 }  // namespace wayland_test

@@ -26,11 +26,14 @@ constexpr uid_t SwayUser = 65534;
 
 // Floating windows at the size their client asks, no borders; a red cursor
 // theme so that screenshots show where the pointer is. sway 1.7 applies
-// pointer constraints only under a seat configuration, so there is one.
+// pointer constraints only under a seat configuration, so there is one. A
+// seat0 command (an escape) makes seat0 a configuration of its own, which
+// keeps wayvnc's devices only as the seat they fall back to.
 constexpr const char* Config = R"(xwayland disable
 output HEADLESS-1 resolution 1280x1024 position 0 0 bg #404040 solid_color
 seat * pointer_constraint %s
 seat * xcursor_theme redglass 24
+seat seat0 fallback true
 focus_follows_mouse no
 for_window [title=".*"] floating enable
 default_border none
@@ -140,6 +143,36 @@ bool TSway::Command(const std::string& What) const {
     const std::string Out = Run({SWAYMSG_PROGRAM, "-s", IpcSocket_, What}, &Ok);
     return Ok && Out.find("\"success\": false") == std::string::npos;
 }
+
+bool TSway::Move(int X, int Y) {
+    if (!Rfb_.Connected()) return false;
+    X_ = X;
+    Y_ = Y;
+    Rfb_.Pointer(X, Y, Held_ ? 1 : 0);
+    return true;
+}
+
+bool TSway::MoveBy(int, int, int) {
+    Error_ = "wayvnc has no relative pointer moves";
+    return false;
+}
+
+bool TSway::Button(bool Down) {
+    Held_ = Down;
+    return Move(X_, Y_);
+}
+
+bool TSway::Key(TKey Key, bool Down) {
+    if (!Rfb_.Connected()) return false;
+    const uint32_t Sym = Key == TKey::Left     ? KeyLeft
+                         : Key == TKey::Right  ? KeyRight
+                         : Key == TKey::Return ? KeyReturn
+                                               : 0xff8d;  // KP_Enter
+    Rfb_.Key(Sym, Down);
+    return true;
+}
+
+QImage TSway::Screenshot(const std::string& Path, std::string* Error) { return Screenshot(Path, Error, {}); }
 
 QImage TSway::Screenshot(const std::string& Path, std::string* Error, const std::string& Output) const {
     bool Ok = false;

@@ -16,6 +16,7 @@
 
 #include <QImage>
 
+#include "Desktop.h"
 #include "Harness.h"
 #include "Rfb.h"
 
@@ -28,21 +29,26 @@ struct TWindow {
     std::string AppId;  // the xdg-shell app_id, which docks match to a desktop entry
 };
 
-class TSway {
+class TSway final : public TDesktop {
 public:
     // Starts sway and wayvnc and connects to it, logging to Dir. Check Error()
     // after. Without Constraints sway offers pointer constraints and applies none.
     explicit TSway(std::string Dir, bool Constraints = true);
-    ~TSway();
+    ~TSway() override;
     TSway(const TSway&) = delete;
     TSway& operator=(const TSway&) = delete;
 
-    const std::string& Error() const { return Error_; }
+    const std::string& Error() const override { return Error_; }
     // Kills sway at once (SIGKILL), as when it crashes.
     void KillCompositor() { Sway_.Kill(); }
 
-    // Environment for a Wayland client of this compositor.
-    std::vector<std::string> ClientEnvironment() const;
+    std::vector<std::string> ClientEnvironment() const override;
+
+    // Input through wayvnc's virtual devices; it has no relative moves.
+    bool Move(int X, int Y) override;
+    bool MoveBy(int DX, int DY, int Times) override;
+    bool Button(bool Down) override;
+    bool Key(TKey Key, bool Down) override;
 
     // The mapped windows of a process, from sway's tree: the client rectangle on the screen.
     std::vector<TWindow> WindowsOfPid(pid_t Pid) const;
@@ -50,9 +56,11 @@ public:
     // Runs a sway command; false if sway refused it.
     bool Command(const std::string& What) const;
 
-    // The whole screen by grim, or only the output named Output at its own
-    // scale; null on failure, with the reason in Error.
-    QImage Screenshot(const std::string& Path, std::string* Error = nullptr, const std::string& Output = "") const;
+    bool HasPixels() const override { return true; }
+    // The whole screen by grim; null on failure, with the reason in Error.
+    QImage Screenshot(const std::string& Path, std::string* Error) override;
+    // Only the output named Output, at its own scale (the whole screen where empty).
+    QImage Screenshot(const std::string& Path, std::string* Error, const std::string& Output) const;
 
     TRfbClient& Input() { return Rfb_; }
 
@@ -68,6 +76,8 @@ private:
     e2e::TChild Sway_;
     e2e::TChild Vnc_;
     TRfbClient Rfb_;
+    int X_ = 0, Y_ = 0;  // where the pointer went last
+    bool Held_ = false;  // the left button
     std::string Error_;
 };
 

@@ -49,6 +49,8 @@ protected:
         ASSERT_TRUE(Desktop_->Move(P.X, P.Y)) << Desktop_->Error();
     }
     void MoveTo(TControl Control, TPoint P) { MoveTo(ScreenAt(Control, P)); }
+    // Times moves by (DX, DY), one pixel each, as a hand moves a mouse.
+    void Step(int DX, int DY, int Times) { ASSERT_TRUE(Desktop_->MoveBy(DX, DY, Times)) << Desktop_->Error(); }
     void Down() { ASSERT_TRUE(Desktop_->Button(true)) << Desktop_->Error(); }
     void Up() { ASSERT_TRUE(Desktop_->Button(false)) << Desktop_->Error(); }
     void Press(TKey Key) {
@@ -176,6 +178,13 @@ protected:
         return WaitUntil([&] { return View().Windows == 1; }, e2e::WaitTimeout);
     }
 
+    // A picture turned about X at distance 0, the slider with the focus:
+    // each change of the slider then raises a box.
+    void TurnToDistanceZero();
+    // Count boxes, each answered by Return or Enter in turn after a click on
+    // the main window beside it, the slider moved off 0 and back for the next.
+    void AnswerBoxesAfterAClick(int Count);
+
     std::string Dir_;
     std::unique_ptr<TDesktop> Desktop_;
     e2e::TChild App_;
@@ -183,7 +192,49 @@ protected:
     TPos Content_;  // its client area, inside the decoration Qt draws, where it does
     TPos At_;
     std::string ShotError_;
+    std::vector<std::string> ProgramEnvironment_;  // more of the program's environment
 };
+
+const TRect ErrorRect{40, 190, 240, 270};
+
+void OnDesktop::TurnToDistanceZero() {
+    SelectRect(ErrorRect);
+    MoveTo(TControl::Panel1, {60, 60});
+    Down();
+    MoveTo(TControl::Panel1, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
+    Up();
+    MoveTo(TControl::Panel2, {5, 5});
+    RightPresses(500);
+}
+
+void OnDesktop::AnswerBoxesAfterAClick(int Count) {
+    for (int Box = 0; Box < Count; ++Box) {
+        const TKey Key = Box % 2 == 0 ? TKey::Return : TKey::KeypadEnter;
+        SCOPED_TRACE(Key == TKey::Return ? "Return" : "Enter");
+        ASSERT_TRUE(BoxUp()) << "no error box at distance 0";
+        // A place on the main window the box leaves free.
+        std::optional<TPos> Beside;
+        for (const TPos P : {ScreenAt(TControl::Panel2, {10, 10}), ScreenAt(TControl::PaintBox1, {5, 5}),
+                             ScreenAt(TControl::PaintBox1, {280, 280})}) {
+            MoveTo(P);
+            if (WaitUntil([&] { return Pointer() == P; }, 2s)) {
+                Beside = P;
+                break;
+            }
+        }
+        ASSERT_TRUE(Beside) << "the box covers every place to click";
+        Down();
+        Up();
+        MoveTo(Desktop);
+        Press(Key);
+        ASSERT_TRUE(BoxGone()) << "the key after a click on the main window did not answer the box";
+        // The slider to -1 and back to 0 for the next box.
+        MoveTo(TControl::Panel2, {5, 5});
+        Press(TKey::Left);
+        Press(TKey::Right);
+    }
+}
 
 void OnDesktop::SetUp() {
     Dir_ = e2e::TestDir();
@@ -194,6 +245,7 @@ void OnDesktop::SetUp() {
     Env.emplace_back("QT_QPA_PLATFORM=wayland");
     Env.emplace_back("WAYLAND_DEBUG=client");
     Env.emplace_back("LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0");
+    Env.insert(Env.end(), ProgramEnvironment_.begin(), ProgramEnvironment_.end());
     App_.Start({ROTATE3D_PROGRAM}, Env, Dir_ + "/rotate3d.log");
     ASSERT_TRUE(WaitUntil([&] { return View().MainSurface.has_value() || !App_.Alive(); }, e2e::StartTimeout));
     ASSERT_TRUE(App_.Alive()) << "rotate3d " << App_.HowItEnded();
@@ -301,8 +353,6 @@ TEST_P(OnDesktop, PanelDragIsConfinedToThePanelAndFreeAfterRelease) {
     EXPECT_EQ(Said(), "");
 }
 
-const TRect ErrorRect{40, 190, 240, 270};
-
 // At distance 0 a turn about X fails in the middle of a panel drag: the
 // pointer is free while the box is up, Return answers it, and once the
 // pointer is back in the panel with the button held the drag is confined
@@ -349,53 +399,121 @@ TEST_P(OnDesktop, ErrorBoxFreesThePointerAndAfterOkTheDragIsConfinedAgain) {
 class BoxKeyboard : public OnDesktop {};
 
 TEST_P(BoxKeyboard, ReturnAndEnterAnswerTheBoxAfterAClickOnTheMainWindow) {
-    SelectRect(ErrorRect);
-    MoveTo(TControl::Panel1, {60, 60});
-    Down();
-    MoveTo(TControl::Panel1, {61, 60});
-    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
-    Up();
-    MoveTo(TControl::Panel2, {5, 5});
-    RightPresses(500);
-    for (const TKey Key : {TKey::Return, TKey::KeypadEnter}) {
-        SCOPED_TRACE(Key == TKey::Return ? "Return" : "Enter");
-        ASSERT_TRUE(BoxUp()) << "no error box at distance 0";
-        // A place on the main window the box leaves free.
-        std::optional<TPos> Beside;
-        for (const TPos P : {ScreenAt(TControl::Panel2, {10, 10}), ScreenAt(TControl::PaintBox1, {5, 5}),
-                             ScreenAt(TControl::PaintBox1, {280, 280})}) {
-            MoveTo(P);
-            if (WaitUntil([&] { return Pointer() == P; }, 2s)) {
-                Beside = P;
-                break;
-            }
-        }
-        ASSERT_TRUE(Beside) << "the box covers every place to click";
-        Down();
-        Up();
-        MoveTo(Desktop);
-        Press(Key);
-        ASSERT_TRUE(BoxGone()) << "the key after a click on the main window did not answer the box";
-        // The slider to -1 and back to 0 for the next box.
-        MoveTo(TControl::Panel2, {5, 5});
-        Press(TKey::Left);
-        Press(TKey::Right);
-    }
+    ASSERT_NO_FATAL_FAILURE(TurnToDistanceZero());
+    AnswerBoxesAfterAClick(2);
     ASSERT_TRUE(BoxUp());
     Press(TKey::Return);
     ASSERT_TRUE(BoxGone());
     EXPECT_TRUE(App_.Alive());
 }
 
+// Qt 6.4.2 aborts now and then where a window goes while the compositor has
+// yet to answer its last frame: the box is let go only once that is done.
+TEST_P(BoxKeyboard, EveryBoxSurfaceHasItsFramesAnsweredBeforeItIsDestroyed) {
+    ASSERT_NO_FATAL_FAILURE(TurnToDistanceZero());
+    AnswerBoxesAfterAClick(6);
+    EXPECT_EQ(FramesUndoneAtDestroy(Log()), "");
+    EXPECT_TRUE(App_.Alive()) << "rotate3d " << App_.HowItEnded();
+}
+
+// The same boxes with the race made likely: the destroy of a frame callback
+// as a window goes waits 30 ms, long enough for the compositor's answer to
+// reach Qt's frame-event thread, which would destroy it too.
+class BoxCloseRace : public OnDesktop {
+protected:
+    BoxCloseRace() {
+        ProgramEnvironment_ = {"LD_PRELOAD=" DELAYED_CALLBACK_DESTROY,
+                               // The sanitizers' runtime then comes second; it still works.
+                               "ASAN_OPTIONS=verify_asan_link_order=0"};
+    }
+};
+
+TEST_P(BoxCloseRace, TheProgramOutlivesBoxesClosedWhileAFrameIsAwaited) {
+    ASSERT_NO_FATAL_FAILURE(TurnToDistanceZero());
+    AnswerBoxesAfterAClick(6);
+    EXPECT_TRUE(App_.Alive()) << "rotate3d " << App_.HowItEnded();
+    EXPECT_EQ(Log().find("Assertion"), std::string::npos) << Said();
+}
+
+// KWin confines an absolute jump to a place outside the region by keeping
+// the old x or y, or not at all, so there the confinement is checked with the
+// moves of a mouse: one pixel at a time.
+class RelativeMoves : public OnDesktop {};
+
+// Stepped out of each edge the pointer stops on the panel's last pixels;
+// after the release it leaves freely.
+TEST_P(RelativeMoves, PanelDragStopsAtEachEdgeOfThePanelAndIsFreeAfterRelease) {
+    for (const TControl PanelControl : {TControl::Panel1, TControl::Panel2}) {
+        SCOPED_TRACE(PanelControl == TControl::Panel1 ? "XY" : "XZ");
+        const TRect Panel = ScreenRect(PanelControl);
+        const TPos Press = ScreenAt(PanelControl, {60, 60});
+        const int L = Panel.Left, T = Panel.Top, R = Panel.Right - 1, B = Panel.Bottom - 1;
+        MoveTo(Press);
+        ASSERT_TRUE(PointerAt("at the press", Press));
+        Down();
+        Step(1, 0, R - Press.X + 5);
+        EXPECT_TRUE(PointerAt("right edge", {R, Press.Y}));
+        Step(0, 1, B - Press.Y + 5);
+        EXPECT_TRUE(PointerAt("bottom edge", {R, B}));
+        Step(-1, 0, R - L + 5);
+        EXPECT_TRUE(PointerAt("left edge", {L, B}));
+        Step(0, -1, B - T + 5);
+        EXPECT_TRUE(PointerAt("top edge", {L, T}));
+        Up();
+        EXPECT_TRUE(PointerLeaves("released"));
+    }
+    EXPECT_EQ(Said(), "");
+}
+
+// The pointer is free while the box is up; after OK, once it is back in the
+// panel with the button held, the drag is confined again (a confinement
+// asked for while the pointer is outside the panel holds on KWin only once it
+// is asked for again from inside).
+TEST_P(RelativeMoves, ErrorBoxFreesThePointerAndAfterOkTheDragIsConfinedAgain) {
+    MoveTo(TControl::Panel2, {5, 5});
+    RightPresses(500);
+    SelectRect(ErrorRect);
+    const TRect Panel = ScreenRect(TControl::Panel1);
+    const TPos Start = ScreenAt(TControl::Panel1, {60, 60});
+    MoveTo(Start);
+    ASSERT_TRUE(PointerAt("at the press", Start));
+    Down();
+    Step(1, 0, 5);
+    ASSERT_TRUE(BoxUp()) << "no error box for a turn about X at distance 0";
+    EXPECT_TRUE(PointerLeaves("box up")) << "the pointer is held in the panel while the box is up";
+    Press(TKey::Return);
+    ASSERT_TRUE(BoxGone()) << "Return did not answer the box";
+
+    MoveTo(Start);
+    ASSERT_TRUE(PointerAt("back in the panel", Start));
+    // The slider off 0, so that the drag turns again without a box.
+    Press(TKey::Left);
+    // A hand's next move, a little later, on which the program asks again
+    // where the confinement is not yet in force.
+    std::this_thread::sleep_for(200ms);
+    Step(1, 0, 1);
+    EXPECT_TRUE(WaitUntil([&] { return View().Confined; }, 2s)) << "KWin did not confine again";
+    const int Right = Panel.Right - 1;
+    Step(1, 0, Right - Start.X + 4);
+    EXPECT_TRUE(PointerAt("confined again", {Right, Start.Y})) << "the confinement is not back";
+    EXPECT_FALSE(BoxUp(1s)) << "a box at a distance off 0";
+    Up();
+    EXPECT_TRUE(PointerLeaves("released")) << "still confined after the release";
+    EXPECT_TRUE(App_.Alive());
+    EXPECT_EQ(Said(), "");
+}
+
 const auto CompositorName = [](const auto& Info) { return std::string(Info.param.Name); };
 
-// KWin sends a fake input move made while a confinement is asked for or in
-// force to the program only with a later input event, if at all; until the
-// tests can see where the pointer is there, its confinement is checked on
-// Mutter only.
+// KWin's confinement is checked with relative moves (RelativeMoves).
 INSTANTIATE_TEST_SUITE_P(Compositors, OnDesktop, ::testing::Values(TCompositor{"Mutter", &StartMutter}),
                          CompositorName);
 INSTANTIATE_TEST_SUITE_P(Compositors, BoxKeyboard,
+                         ::testing::Values(TCompositor{"Mutter", &StartMutter}, TCompositor{"KWin", &StartKwin}),
+                         CompositorName);
+INSTANTIATE_TEST_SUITE_P(Compositors, RelativeMoves, ::testing::Values(TCompositor{"KWin", &StartKwin}),
+                         CompositorName);
+INSTANTIATE_TEST_SUITE_P(Compositors, BoxCloseRace,
                          ::testing::Values(TCompositor{"Mutter", &StartMutter}, TCompositor{"KWin", &StartKwin}),
                          CompositorName);
 

@@ -5,6 +5,7 @@ descriptor is the first argument; each is answered with one line, "ok" or
 "error: why":
 
   move X Y          the pointer to the screen's (X, Y)
+  by DX DY          the pointer moved by (DX, DY), as a mouse moves it
   button 1|0        the left button pressed or let go
   key KEYSYM 1|0    a key pressed or let go
   shot PATH         one frame of the screen, cursor drawn in, as PNG
@@ -64,6 +65,8 @@ def main():
         try:
             if words[0] == "move":
                 session("NotifyPointerMotionAbsolute", "(sdd)", (stream, float(words[1]), float(words[2])))
+            elif words[0] == "by":
+                session("NotifyPointerMotionRelative", "(dd)", (float(words[1]), float(words[2])))
             elif words[0] == "button":
                 session("NotifyPointerButton", "(ib)", (BUTTON_LEFT, words[1] == "1"))
             elif words[0] == "key":

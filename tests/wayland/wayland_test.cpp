@@ -3,6 +3,7 @@
 // back through grim. Where the pointer is comes from the screenshots: the
 // cursor is drawn in red, and only it is.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "Layout.h"
 #include "Pictures.h"
+#include "ProtocolLog.h"
 #include "Runtime.h"
 #include "Session.h"
 #include "Sway.h"
@@ -234,7 +236,8 @@ protected:
     TPos At_{200, 150};
     bool Held_ = false;
     std::string ShotError_;
-    bool Constraints_ = true;  // whether sway applies pointer constraints
+    bool Constraints_ = true;                      // whether sway applies pointer constraints
+    std::vector<std::string> ProgramEnvironment_;  // more of the program's environment
 };
 
 void Wayland::SetUp() {
@@ -250,6 +253,7 @@ void Wayland::SetUp() {
     std::vector<std::string> Env = Sway_->ClientEnvironment();
     Env.emplace_back("QT_QPA_PLATFORM=wayland");
     Env.emplace_back("LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0");
+    Env.insert(Env.end(), ProgramEnvironment_.begin(), ProgramEnvironment_.end());
     App_.Start({ROTATE3D_PROGRAM}, Env, Dir_ + "/rotate3d.log");
 
     // The window where sway put it, then moved to a whole-pixel place: sway
@@ -491,6 +495,146 @@ TEST_F(Wayland, ReturnAnswersTheBoxAfterAClickOnTheMainWindow) {
     ASSERT_TRUE(BoxGoes()) << "Return after a click on the main window did not answer the box";
     Keys(KeyRight);
     EXPECT_TRUE(WaitForTurn("after_ok_slider", {ErrorRect, 3, 0, 0, 1}));
+}
+
+// The program's protocol log: what the compositor told it, and when it heard it.
+class ProtocolLogged : public Wayland {
+protected:
+    ProtocolLogged() { ProgramEnvironment_ = {"WAYLAND_DEBUG=client"}; }
+
+    // The pointer on the screen as the program last heard of it over its main window.
+    std::optional<TPos> LoggedPointer() const {
+        const TProtocolView V = ReadProtocolLog(Log());
+        if (!V.PointerOnMain()) return std::nullopt;
+        return TPos{Main_.X + static_cast<int>(std::floor(V.X)), Main_.Y + static_cast<int>(std::floor(V.Y))};
+    }
+};
+
+// sway ends the confinement in force on its seat's escape command: the
+// program says once that the pointer stays free, asks for no confinement
+// again during that drag, and asks again for the next one. sway shows no
+// cursor after an escape, so the pointer is read from the protocol log.
+TEST_F(ProtocolLogged, AConfinementTheCompositorEndsMidDragIsSaidOnceAndAskedForAgainNextDrag) {
+    SelectRect({50, 60, 230, 210});
+    const TRect Panel = ScreenRect(TControl::Panel1);
+    const TPos Right{Panel.Right - 1, Panel.Top + 60}, Beyond{Panel.Right + 40, Panel.Top + 60};
+    // Moves to To, again until the pointer is at Want, as the program heard it.
+    const auto Reaches = [&](TPos To, TPos Want) {
+        return WaitUntil(
+            [&] {
+                MoveTo({To.X - 5, To.Y});
+                MoveTo(To);
+                std::this_thread::sleep_for(50ms);
+                return LoggedPointer() == Want;
+            },
+            e2e::WaitTimeout);
+    };
+    MoveTo(TControl::Panel1, {60, 60});
+    Down();
+    ASSERT_TRUE(Reaches({1270, Right.Y}, Right)) << "the drag is not confined";
+
+    ASSERT_TRUE(Sway_->Command("seat seat0 pointer_constraint escape"));
+    // Inside the panel for longer than a request made again would take to hold.
+    for (int I = 0; I < 10; ++I) {
+        MoveTo(TControl::Panel1, {61 + I % 2, 60});
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(Reaches(Beyond, Beyond)) << "the confinement the compositor ended was asked for again";
+    Up();
+    MoveTo(Desktop);
+    const std::string Said =
+        "rotate3d: the Wayland compositor did not confine the pointer; it stays free during a panel drag\n";
+    EXPECT_TRUE(WaitUntil([&] { return Log().find(Said) != std::string::npos; }, e2e::WaitTimeout)) << Log();
+    const std::string Out = Log();
+    EXPECT_EQ(Out.find(Said, Out.find(Said) + 1), std::string::npos) << "said more than once";
+
+    MoveTo(TControl::Panel1, {60, 60});
+    Down();
+    EXPECT_TRUE(Reaches({1270, Right.Y}, Right)) << "the next drag is not confined";
+    Up();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            MoveTo({Desktop.X + 1, Desktop.Y});
+            MoveTo(Desktop);
+            std::this_thread::sleep_for(50ms);
+            return !LoggedPointer();
+        },
+        e2e::WaitTimeout))
+        << "still confined after the release";
+}
+
+// Qt 6.4.2 aborts now and then where a window goes while the compositor has
+// yet to answer its last frame, as after a click on OK, whose release redraws
+// the button: the box is let go only once that is done.
+TEST_F(ProtocolLogged, EveryBoxSurfaceHasItsFramesAnsweredBeforeItIsDestroyed) {
+    SelectRect(ErrorRect);
+    MoveTo(TControl::Panel1, {60, 60});
+    Down();
+    MoveTo(TControl::Panel1, {61, 60});
+    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
+    Up();
+    Keys(KeyRight, 500);
+    for (int Answer = 0; Answer < 6; ++Answer) {
+        const bool Click = Answer % 2 == 0;
+        SCOPED_TRACE(Click ? "OK clicked" : "Return");
+        const std::optional<TWindow> Box = WaitForBox();
+        ASSERT_TRUE(Box) << "no error box at distance 0";
+        if (Click) {
+            // OK, at the box's lower right, once the box hears the pointer there.
+            const TPos Ok{Box->X + Box->Width - 50, Box->Y + Box->Height - 24};
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    MoveTo({Ok.X + 1, Ok.Y});
+                    MoveTo(Ok);
+                    std::this_thread::sleep_for(20ms);
+                    const TProtocolView View = ReadProtocolLog(Log());
+                    return View.PointerSurface && !View.PointerOnMain();
+                },
+                e2e::WaitTimeout))
+                << "the pointer does not reach the box";
+            Down();
+            Up();
+        } else {
+            Keys(KeyReturn);
+        }
+        ASSERT_TRUE(BoxGoes());
+        Keys(KeyLeft);
+        Keys(KeyRight);
+    }
+    EXPECT_EQ(FramesUndoneAtDestroy(Log()), "");
+    EXPECT_TRUE(App_.Alive()) << "rotate3d " << App_.HowItEnded();
+}
+
+// Closed by the compositor just after a key has redrawn it, the main window
+// goes only once that frame is answered, and the program ends as it should.
+// The program ends by itself here, so the leak check runs; the stacks it
+// reads in full tell Qt's own leaks on Wayland from rotate3d's (lsan.supp).
+class ClosedByTheCompositor : public ProtocolLogged {
+protected:
+    ClosedByTheCompositor() { ProgramEnvironment_.emplace_back("ASAN_OPTIONS=fast_unwind_on_malloc=0"); }
+};
+
+TEST_F(ClosedByTheCompositor, TheMainWindowGoesAfterItsLastFrame) {
+    Keys(KeyRight);
+    ASSERT_TRUE(Sway_->Command("[pid=" + std::to_string(App_.Pid()) + "] kill"));
+    EXPECT_TRUE(WaitUntil([&] { return !App_.Alive(); }, e2e::WaitTimeout)) << "the program is still running";
+    EXPECT_EQ(App_.HowItEnded(), "exited with status 0");
+    EXPECT_EQ(FramesUndoneAtDestroy(Log()), "");
+}
+
+// The confinement's answer is heard when it comes, with no more input to
+// carry it: a press in the panel and nothing after.
+TEST_F(ProtocolLogged, TheConfinementIsHeardWithNoMoveAfterThePress) {
+    MoveTo(TControl::Panel1, {60, 60});
+    Down();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return Log().find("zwp_confined_pointer_v1@") != std::string::npos &&
+                   Log().find(".confined()") != std::string::npos;
+        },
+        e2e::WaitTimeout))
+        << "the program has not heard that the confinement is in force";
+    Up();
 }
 
 // Docks and task bars on Wayland tie a window to its launcher by its app_id:
