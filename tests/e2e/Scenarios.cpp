@@ -268,6 +268,9 @@ TEST_F(Rotate3d, TurnedAboutAllThreeAxesShowsTheCornersWorkedByHand) {
     const TRect R{30, 40, 240, 200};
     SelectRect(R);
     Drag(TControl::Panel1, {60, 60}, {75, 50});
+    // The first turn shown before the second drag: a program slow to take
+    // the first (under QEMU) confines the pointer only once it does.
+    ASSERT_TRUE(WaitForTurn("xy", {R, 45, -30, 0}));
     Drag(TControl::Panel2, {60, 60}, {60, 64});
     // 45 degrees about X, -30 about Y, 12 about Z, at distance -500.
     const TExpectedTurn Worked{{{94, 63}, {8, 150}, {197, 206}, {264, 89}, {94, 63}}, {7, 63, 265, 206}};
