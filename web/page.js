@@ -145,11 +145,17 @@ const Rotate3dPage = {
   // under the window system's implicit grab.
   onPointer(event) {
     if (this.boxes.length) return this.underBox(event);
-    // Under the lock only movement moves the pointer: Firefox sends a move
-    // without any as the lock takes hold, which the user never made.
-    if (this.mode === 'locked' && event.type === 'pointermove' && event.button < 0) {
+    // The lock's change event can come after the first moves under it, whose
+    // positions stay where the lock was taken.
+    if (this.mode === 'locking' && document.pointerLockElement === this.element('form')) this.mode = 'locked';
+    // Firefox makes moves of its own when the lock takes hold: one without
+    // movement, and after the box closes one that says no button is held, its
+    // position the lock's first and, under the lock, that less the viewport's
+    // centre for its movement. The lock is asked for only while a panel drag's
+    // button is held, so neither is the user's.
+    if ((this.mode === 'locked' || this.mode === 'locking') && event.type === 'pointermove' && event.button < 0) {
       const movement = this.movementOf(event);
-      if (!movement.x && !movement.y) return;
+      if (!event.buttons || (this.mode === 'locked' && !movement.x && !movement.y)) return;
     }
     this.followOrigin();
     if (event.type === 'pointerdown' || event.type === 'pointerup' || event.type === 'pointercancel') {

@@ -105,8 +105,12 @@ class TUser {
     return this.drag.panel === 'panel1' ? [(ax + x) % 360, (ay + y) % 360, az] : [(ax + x) % 360, ay, (az + y) % 360];
   }
 
+  // Waits for the lock to be lifted: a lock still held while the next drag
+  // asks for its own would pass for it, and that drag's moves would be taken
+  // as positions.
   async release(at) {
     await this.page.up();
+    await this.page.waitForLock(null);
     this.angles = this.turnAt(at);
     this.drag = null;
   }
@@ -245,6 +249,30 @@ const Scenarios = {
     await page.waitForLock('form');
     await user.release();
     await page.waitForLock(null);
+  },
+
+  // As Firefox's own moves come, after the box closes and as the lock takes hold.
+  async 'under the lock a move with no button held or no movement is the browser\'s own and turns nothing'(page, user) {
+    await user.selectRectangle({ x: 40, y: 60 }, { x: 240, y: 220 });
+    await user.pressInPanel('panel1', 60, 60);
+    await user.dragBy([8, 0]);
+    for (const [buttons, movementX] of [[0, 40], [1, 0]]) {
+      await page.page.evaluate((init) => window.dispatchEvent(new PointerEvent('pointermove', init)),
+        { pointerId: 1, pointerType: 'mouse', button: -1, buttons, movementX, movementY: 0, clientX: 10, clientY: 10 });
+      await user.expectPicture(`after a move with buttons ${buttons} and movement ${movementX}`, [...user.turnAt(), -500]);
+    }
+    await user.dragBy([0, 4]);
+    await user.expectPicture('after the next move of the hand', [...user.turnAt(), -500]);
+    await user.release();
+  },
+
+  async "the moves under the lock turn the rectangle before the lock's change event comes"(page, user) {
+    await user.selectRectangle({ x: 40, y: 60 }, { x: 240, y: 220 });
+    await user.pressInPanel('panel1', 60, 60);
+    await user.dragBy([8, 0], [0, 4]);
+    await user.expectPicture('during the drag', [...user.turnAt(), -500]);
+    await user.release();
+    await user.expectPicture('after the release', [...user.angles, -500]);
   },
 
   async 'a release while the box is up ends the drag where the confined pointer would have stopped'(page, user) {
@@ -437,6 +465,14 @@ Scenarios['the keyboard alone draws a rectangle, turns it in both panels and goe
 };
 
 const BeforeLoad = {
+  // As a busy browser may: the lock holds, but its change event is late.
+  "the moves under the lock turn the rectangle before the lock's change event comes": () => {
+    const listen = Document.prototype.addEventListener;
+    Document.prototype.addEventListener = function (type, listener, ...rest) {
+      const late = (event) => setTimeout(() => listener.call(this, event), 1000);
+      return listen.call(this, type, type === 'pointerlockchange' ? late : listener, ...rest);
+    };
+  },
   'without the pointer lock a panel drag turns only as far as the panel reaches, said once': () => {
     delete Element.prototype.requestPointerLock;
   },
@@ -444,10 +480,9 @@ const BeforeLoad = {
 
 const PageOf = { 'a page named DEMO.Page.html is captioned DEMO.Page and its box titled Demo': 'DEMO.Page.html' };
 
-// Firefox's synthetic movement under the lock is the mouse's position less
-// the viewport's centre, and as the lock takes hold it now and then sends the
-// press's position less the centre once more, after the lock's change event:
-// a scenario that fails there gets two more tries, its failures printed.
+// Firefox's synthetic input under the lock has made movement no mouse made,
+// in ways the page cannot always tell from the user's (it drops the two kinds
+// it can): a scenario that fails there gets two more tries, its failures printed.
 const Tries = options.browser === 'firefox' ? 3 : 1;
 
 async function runScenario(name, scenario) {
