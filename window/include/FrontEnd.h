@@ -3,14 +3,11 @@
 // so one pixel of the back buffer is one of the screen's.
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "Canvas.h"
-#include "Control.h"
 #include "MouseButton.h"
+#include "WindowServices.h"
 
 namespace rotate3d {
 
@@ -21,32 +18,10 @@ struct TButtonAfterBox {
     std::optional<TPoint> ReleasedAt;
 };
 
-class TFrontEnd {
+class TFrontEnd : public TWindowServices {
 public:
-    virtual ~TFrontEnd() = default;
-
-    // The full path of the running executable.
-    virtual std::string ExecutablePath() const = 0;
-    virtual void SetCaption(const std::string& Caption) = 0;
-
-    // A new white 24-bit bitmap of the given size.
-    virtual std::unique_ptr<TBitmap> CreateBitmap(int32_t Width, int32_t Height) = 0;
-    // The control's client rectangle, origin (0, 0), at its actual (scaled) size.
-    virtual TRect ClientRect(TControl Control) const = 0;
-    // The control's client origin on the screen.
-    virtual TPoint ClientOrigin(TControl Control) const = 0;
     // The form's client origin on the screen.
     virtual TPoint FormOrigin() const = 0;
-
-    // Paints the drawing area now where it is shown, which runs the core's
-    // Paint; a hidden one is painted when it shows.
-    virtual void RepaintPaintBox() = 0;
-    // During Paint: copies the top-left Width x Height of Source onto the
-    // drawing area at (0, 0). A front end that knows which part of Source
-    // changed since its last copy may copy only that part.
-    virtual void BitBlt(int32_t Width, int32_t Height, const TBitmap& Source) = 0;
-
-    virtual int32_t TrackBarPosition() const = 0;
 
     // Asks for the pointer to be kept in Rect (on the screen, Right and
     // Bottom excluded). The window system may take it late or not at all.
