@@ -33,6 +33,12 @@ public:
     virtual bool MoveBy(int DX, int DY, int Times) = 0;
     virtual bool Button(bool Down) = 0;
     virtual bool Key(TKey Key, bool Down) = 0;
+    // Times presses and releases of Key.
+    virtual bool Press(TKey Which, int Times) {
+        for (int I = 0; I < Times; ++I)
+            if (!Key(Which, true) || !Key(Which, false)) return false;
+        return true;
+    }
 
     // Whether Screenshot can give pixels.
     virtual bool HasPixels() const = 0;

@@ -57,12 +57,19 @@ public:
     }
     bool Key(TKey Key, bool Down) override {
         if (!Ready()) return false;
-        const uint32_t Code = Key == TKey::Left     ? KEY_LEFT
-                              : Key == TKey::Right  ? KEY_RIGHT
-                              : Key == TKey::Return ? KEY_ENTER
-                                                    : KEY_KPENTER;
-        org_kde_kwin_fake_input_keyboard_key(Input_, Code, Down ? 1 : 0);
+        org_kde_kwin_fake_input_keyboard_key(Input_, KeyCode(Key), Down ? 1 : 0);
         return Sync() && (Down || Nudge());
+    }
+
+    // All sent before KWin is waited for once.
+    bool Press(TKey Which, int Times) override {
+        if (!Ready()) return false;
+        const uint32_t Code = KeyCode(Which);
+        for (int I = 0; I < Times; ++I) {
+            org_kde_kwin_fake_input_keyboard_key(Input_, Code, 1);
+            org_kde_kwin_fake_input_keyboard_key(Input_, Code, 0);
+        }
+        return Sync() && Nudge();
     }
 
     bool HasPixels() const override { return false; }
@@ -109,6 +116,13 @@ private:
         }
         org_kde_kwin_fake_input_authenticate(Input_, "rotate3d tests", "input for the tests");
         Sync();
+    }
+
+    static uint32_t KeyCode(TKey Key) {
+        return Key == TKey::Left     ? KEY_LEFT
+               : Key == TKey::Right  ? KEY_RIGHT
+               : Key == TKey::Return ? KEY_ENTER
+                                     : KEY_KPENTER;
     }
 
     static void Global(void* Data, wl_registry* Registry, uint32_t Name, const char* Interface, uint32_t Version) {

@@ -65,7 +65,7 @@ protected:
             const int Arrived = View().KeyPresses[RightKeyCode] - Before;
             if (Arrived >= Count) break;
             ASSERT_LT(Clock::now(), Deadline) << Arrived << " of " << Count << " Right presses arrived";
-            for (int I = Arrived; I < Count; ++I) Press(TKey::Right);
+            ASSERT_TRUE(Desktop_->Press(TKey::Right, Count - Arrived)) << Desktop_->Error();
             std::this_thread::sleep_for(300ms);
         }
         ASSERT_EQ(View().KeyPresses[RightKeyCode] - Before, Count);
@@ -218,7 +218,16 @@ void OnDesktop::AnswerBoxesAfterAClick(int Count) {
         for (const TPos P : {ScreenAt(TControl::Panel2, {10, 10}), ScreenAt(TControl::PaintBox1, {5, 5}),
                              ScreenAt(TControl::PaintBox1, {280, 280})}) {
             MoveTo(P);
-            if (WaitUntil([&] { return Pointer() == P; }, 2s)) {
+            // Until the program hears the pointer there, or on the box over it.
+            bool OnBox = false;
+            WaitUntil(
+                [&] {
+                    const TProtocolView V = View();
+                    OnBox = V.PointerSurface && !V.PointerOnMain();
+                    return OnBox || Pointer() == P;
+                },
+                2s);
+            if (!OnBox && Pointer() == P) {
                 Beside = P;
                 break;
             }
