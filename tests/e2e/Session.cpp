@@ -70,6 +70,7 @@ void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, double Scal
     Scale_ = Scale;
     Dpi_ = Dpi;
     const std::string Screen = !ServerScreen_.empty() ? ServerScreen_ : Scale_ == 1 ? "1280x1024x24" : "2560x2048x24";
+    Screen_ = {0, 0, std::stoi(Screen), std::stoi(Screen.substr(Screen.find('x') + 1))};
     Server_ = std::make_unique<TXServer>(Dir_ + "/Xvfb.log", Screen, ServerOptions_, ServerLauncher_);
     Xdo_ = std::make_unique<TXdo>(Server_->Display());
     XDisplay_ = std::make_unique<TXDisplay>(Server_->Display(), *Xdo_);

@@ -91,8 +91,7 @@ public:
     // Stops the program; on a failure says where its screenshots and logs are.
     void End(bool Failed);
 
-    // Keys to the slider, which holds the keyboard focus whenever the window does.
-    void Keys(const std::string& Key, int Repeat = 1) const;
+    void Keys(const std::string& Key, int Repeat = 1) const override;
 
     // The program's visible windows other than the main one: error boxes.
     std::vector<std::string> Boxes() const;
@@ -109,7 +108,7 @@ public:
     std::optional<TPointerPos> Pointer() const override { return Xdo_->Pointer(); }
     bool ConfinedTo(const iRotate::TRect& R) override { return PointerConfinedTo(R); }
     bool BoxComesUp(Clock::duration Timeout) override {
-        Box_ = WaitForBox(Timeout);
+        Box_ = BoxAfterAll(Timeout);
         return !Box_.empty();
     }
     ::testing::AssertionResult AnswerBox() override { return Answer(Box_); }

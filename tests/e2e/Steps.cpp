@@ -122,6 +122,23 @@ bool TSteps::PointerIn(const TRect& R) const {
     return P && P->X >= R.Left && P->X < R.Right && P->Y >= R.Top && P->Y < R.Bottom;
 }
 
+::testing::AssertionResult TSteps::PointerAt(const std::string& What, TPointerPos Want) const {
+    std::optional<TPointerPos> Seen;
+    const auto Deadline = Clock::now() + 10s;
+    for (;;) {
+        Seen = Pointer();
+        if (Seen && Seen->X == Want.X && Seen->Y == Want.Y) return ::testing::AssertionSuccess();
+        if (Clock::now() > Deadline) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    auto Failure = ::testing::AssertionFailure() << What << ": the pointer is ";
+    if (Seen)
+        Failure << "at (" << Seen->X << ", " << Seen->Y << ")";
+    else
+        Failure << "off the window";
+    return Failure << ", not at (" << Want.X << ", " << Want.Y << ")";
+}
+
 void TSteps::StopProgram(bool Failed, const std::function<std::string(const std::string&)>& Said) {
     const bool Alive = App_.Alive();
     App_.Stop();

@@ -56,6 +56,9 @@ public:
     // A left-button drag on the drawing area that must leave its outline.
     void SelectRect(const iRotate::TRect& R, const std::string& Name = "rect");
 
+    // Keys to the slider, which holds the keyboard focus whenever the window does.
+    virtual void Keys(const std::string& Key, int Repeat = 1) const = 0;
+
     // Where the pointer is, as far as the server or the program tells;
     // none where it is off the main window and only the program can tell.
     virtual std::optional<TPointerPos> Pointer() const = 0;
@@ -66,6 +69,8 @@ public:
     // Until the program's confinement to R is in force.
     virtual bool ConfinedTo(const iRotate::TRect& R) = 0;
     bool PointerIn(const iRotate::TRect& R) const;
+    // Until the pointer is at Want, for as long as the program may take to hear it.
+    ::testing::AssertionResult PointerAt(const std::string& What, TPointerPos Want) const;
 
     // Whether an error box comes up within Timeout.
     virtual bool BoxComesUp(Clock::duration Timeout = WaitTimeout) = 0;
@@ -81,6 +86,7 @@ public:
     std::string Dir_;                // its screenshots and logs
     std::string LogPath_;            // its output
     TChild App_;
+    TGeometry Screen_{0, 0, 1280, 1024};
     TGeometry Window_;                                   // the screen rectangle screenshots are taken of
     TPointerPos Client_;                                 // the main window's client origin on the screen
     int TextHeight_ = rotate3d::DesignFontHeight;        // the font's, as the drawing area's size shows it
