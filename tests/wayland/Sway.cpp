@@ -144,6 +144,30 @@ bool TSway::Command(const std::string& What) const {
     return Ok && Out.find("\"success\": false") == std::string::npos;
 }
 
+std::vector<e2e::TGeometry> TSway::WindowsOf(pid_t Pid) const {
+    std::vector<e2e::TGeometry> Result;
+    for (const TWindow& W : WindowsOfPid(Pid)) Result.push_back({W.X, W.Y, W.Width, W.Height});
+    return Result;
+}
+
+std::optional<TPos> TSway::PlaceWindow(pid_t Pid) {
+    constexpr TPos WindowAt{300, 200};
+    const std::string Which = "[pid=" + std::to_string(Pid) + "] ";
+    bool Moved = false;
+    const bool There = WaitUntil(
+        [&] {
+            const std::vector<TWindow> W = WindowsOfPid(Pid);
+            if (W.empty()) return false;
+            if (!Moved)
+                Moved = Command(Which + "move absolute position " + std::to_string(WindowAt.X) + " " +
+                                std::to_string(WindowAt.Y));
+            return Moved && W.front().X == WindowAt.X && W.front().Y == WindowAt.Y;
+        },
+        e2e::StartTimeout);
+    if (!There) return std::nullopt;
+    return WindowAt;
+}
+
 bool TSway::Move(int X, int Y) {
     if (!Rfb_.Connected()) return false;
     X_ = X;
@@ -157,24 +181,30 @@ bool TSway::MoveBy(int, int, int) {
     return false;
 }
 
-bool TSway::Button(bool Down) {
+bool TSway::Button(int Button, bool Down) {
+    if (Button != 1) {
+        Error_ = "the tests drive sway with the left button alone";
+        return false;
+    }
     Held_ = Down;
     return Move(X_, Y_);
 }
 
-bool TSway::Key(TKey Key, bool Down) {
+bool TSway::Keys(const std::string& Key, int Times) {
+    const std::optional<TKeyName> K = KeyNamed(Key);
+    if (!K) {
+        Error_ = "no key " + Key;
+        return false;
+    }
     if (!Rfb_.Connected()) return false;
-    const uint32_t Sym = Key == TKey::Left     ? KeyLeft
-                         : Key == TKey::Right  ? KeyRight
-                         : Key == TKey::Return ? KeyReturn
-                                               : 0xff8d;  // KP_Enter
-    Rfb_.Key(Sym, Down);
+    for (int I = 0; I < Times; ++I) {
+        Rfb_.Key(K->Sym, true);
+        Rfb_.Key(K->Sym, false);
+    }
     return true;
 }
 
-QImage TSway::Screenshot(const std::string& Path, std::string* Error) { return Screenshot(Path, Error, {}); }
-
-QImage TSway::Screenshot(const std::string& Path, std::string* Error, const std::string& Output) const {
+QImage TSway::Screen(const std::string& Path, std::string* Error, const std::string& Output) const {
     bool Ok = false;
     std::vector<std::string> Argv{GRIM_PROGRAM, "-t", "png"};
     if (!Output.empty()) Argv.insert(Argv.end(), {"-o", Output});
@@ -185,5 +215,8 @@ QImage TSway::Screenshot(const std::string& Path, std::string* Error, const std:
     if (Image.isNull() && Error) *Error = "grim failed: " + Out;
     return Image.convertToFormat(QImage::Format_RGB32);
 }
+
+std::unique_ptr<TDesktop> StartSway(const std::string& Dir) { return std::make_unique<TSway>(Dir); }
+std::unique_ptr<TDesktop> StartUnconfinedSway(const std::string& Dir) { return std::make_unique<TSway>(Dir, false); }
 
 }  // namespace wayland_test

@@ -44,23 +44,29 @@ public:
 
     std::vector<std::string> ClientEnvironment() const override;
 
-    // Input through wayvnc's virtual devices; it has no relative moves.
+    e2e::TGeometry ScreenSize() const override { return {0, 0, 1280, 1024}; }
+
+    // Input through wayvnc's virtual devices: absolute moves, the left button, keys.
     bool Move(int X, int Y) override;
     bool MoveBy(int DX, int DY, int Times) override;
-    bool Button(bool Down) override;
-    bool Key(TKey Key, bool Down) override;
+    bool HasRelativeMoves() const override { return false; }
+    bool Button(int Button, bool Down) override;
+    bool Keys(const std::string& Key, int Times) override;
 
     // The mapped windows of a process, from sway's tree: the client rectangle on the screen.
     std::vector<TWindow> WindowsOfPid(pid_t Pid) const;
+    std::vector<e2e::TGeometry> WindowsOf(pid_t Pid) const override;
+    // At WindowAt: sway centres a window at half a pixel, and the surface's
+    // pixels would then straddle the screen's.
+    std::optional<TPos> PlaceWindow(pid_t Pid) override;
 
     // Runs a sway command; false if sway refused it.
     bool Command(const std::string& What) const;
 
-    bool HasPixels() const override { return true; }
     // The whole screen by grim; null on failure, with the reason in Error.
-    QImage Screenshot(const std::string& Path, std::string* Error) override;
+    QImage Screen(const std::string& Path, std::string* Error) override { return Screen(Path, Error, {}); }
     // Only the output named Output, at its own scale (the whole screen where empty).
-    QImage Screenshot(const std::string& Path, std::string* Error, const std::string& Output) const;
+    QImage Screen(const std::string& Path, std::string* Error, const std::string& Output) const;
 
     TRfbClient& Input() { return Rfb_; }
 
