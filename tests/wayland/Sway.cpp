@@ -168,40 +168,9 @@ std::optional<TPos> TSway::PlaceWindow(pid_t Pid) {
     return WindowAt;
 }
 
-bool TSway::Move(int X, int Y) {
-    if (!Rfb_.Connected()) return false;
-    X_ = X;
-    Y_ = Y;
-    Rfb_.Pointer(X, Y, Held_ ? 1 : 0);
-    return true;
-}
-
 bool TSway::MoveBy(int, int, int) {
     Error_ = "wayvnc has no relative pointer moves";
     return false;
-}
-
-bool TSway::Button(int Button, bool Down) {
-    if (Button != 1) {
-        Error_ = "the tests drive sway with the left button alone";
-        return false;
-    }
-    Held_ = Down;
-    return Move(X_, Y_);
-}
-
-bool TSway::Keys(const std::string& Key, int Times) {
-    const std::optional<TKeyName> K = KeyNamed(Key);
-    if (!K) {
-        Error_ = "no key " + Key;
-        return false;
-    }
-    if (!Rfb_.Connected()) return false;
-    for (int I = 0; I < Times; ++I) {
-        Rfb_.Key(K->Sym, true);
-        Rfb_.Key(K->Sym, false);
-    }
-    return true;
 }
 
 QImage TSway::Screen(const std::string& Path, std::string* Error, const std::string& Output) const {

@@ -19,6 +19,7 @@
 #include "Desktop.h"
 #include "Harness.h"
 #include "Rfb.h"
+#include "RfbInput.h"
 
 namespace wayland_test {
 
@@ -47,11 +48,11 @@ public:
     e2e::TGeometry ScreenSize() const override { return {0, 0, 1280, 1024}; }
 
     // Input through wayvnc's virtual devices: absolute moves, the left button, keys.
-    bool Move(int X, int Y) override;
+    bool Move(int X, int Y) override { return RfbInput_.Move(X, Y, Error_); }
     bool MoveBy(int DX, int DY, int Times) override;
     bool HasRelativeMoves() const override { return false; }
-    bool Button(int Button, bool Down) override;
-    bool Keys(const std::string& Key, int Times) override;
+    bool Button(int Button, bool Down) override { return RfbInput_.Button(Button, Down, Error_); }
+    bool Keys(const std::string& Key, int Times) override { return RfbInput_.Keys(Key, Times, Error_); }
 
     // The mapped windows of a process, from sway's tree: the client rectangle on the screen.
     std::vector<TWindow> WindowsOfPid(pid_t Pid) const;
@@ -82,8 +83,7 @@ private:
     e2e::TChild Sway_;
     e2e::TChild Vnc_;
     TRfbClient Rfb_;
-    int X_ = 0, Y_ = 0;  // where the pointer went last
-    bool Held_ = false;  // the left button
+    TRfbInput RfbInput_{Rfb_};
     std::string Error_;
 };
 

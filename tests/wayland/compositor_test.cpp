@@ -143,6 +143,15 @@ protected:
         }
     }
 
+    // Moves inside "XY" by a pixel, Times times 50 ms apart: nothing to wait
+    // for where nothing may happen.
+    void StayInXY(int Times) {
+        for (int I = 0; I < Times; ++I) {
+            MoveTo(TControl::Panel1, {61 + I % 2, 60});
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+
     std::unique_ptr<TDesktop> Owned_;
     std::vector<std::string> ProgramEnvironment_;  // more of the program's environment
 };
@@ -250,12 +259,8 @@ TEST_P(OnSway, AConfinementTheCompositorEndsMidDragIsSaidOnceAndAskedForAgainNex
 
     ASSERT_TRUE(Sway().Command("seat seat0 pointer_constraint escape"));
     ASSERT_TRUE(WaitUntil([&] { return !View().Confined; }, e2e::WaitTimeout)) << "the escape was not heard";
-    // Inside the panel for longer than a request made again would take to
-    // hold: nothing to wait for where nothing may happen.
-    for (int I = 0; I < 10; ++I) {
-        MoveTo(TControl::Panel1, {61 + I % 2, 60});
-        std::this_thread::sleep_for(50ms);
-    }
+    // Longer than a request made again would take to hold.
+    StayInXY(10);
     EXPECT_TRUE(MovesTo(Beyond, Beyond)) << "the confinement the compositor ended was asked for again";
     Up();
     MoveTo(Outside_);
@@ -332,12 +337,8 @@ TEST_P(Unconfined, ACompositorThatDoesNotConfineIsSaidOnce) {
     for (int Drag = 0; Drag < 2; ++Drag) {
         MoveTo(TControl::Panel1, {60, 60});
         Down();
-        // Inside the panel for longer than a confinement may take to come:
-        // nothing to wait for where nothing may happen.
-        for (int I = 0; I < 30; ++I) {
-            MoveTo(TControl::Panel1, {61 + I % 2, 60});
-            std::this_thread::sleep_for(50ms);
-        }
+        // Longer than a confinement may take to come.
+        StayInXY(30);
         EXPECT_TRUE(MovesTo(Beyond, Beyond)) << "the pointer is held though sway confines nothing";
         Up();
         MoveTo(Outside_);

@@ -17,6 +17,7 @@
 #include "Pictures.h"
 #include "Runtime.h"
 #include "Session.h"
+#include "RfbInput.h"
 #include "Steps.h"
 #include "Sway.h"
 
@@ -61,33 +62,14 @@ public:
     TOutputDisplay(TSway& Sway, TRfbClient& Input, std::string Output)
         : Sway_(Sway), Input_(Input), Output_(std::move(Output)) {}
     const std::string& Error() const override { return Error_; }
-    bool Move(int X, int Y) override {
-        At_ = {X, Y};
-        Input_.Pointer(X, Y, Held_ ? 1 : 0);
-        return true;
-    }
+    bool Move(int X, int Y) override { return Input_.Move(X, Y, Error_); }
     bool MoveBy(int, int, int) override {
         Error_ = "wayvnc has no relative pointer moves";
         return false;
     }
     bool HasRelativeMoves() const override { return false; }
-    bool Button(int Button, bool Down) override {
-        if (Button != 1) {
-            Error_ = "the tests drive sway with the left button alone";
-            return false;
-        }
-        Held_ = Down;
-        return Move(At_.X, At_.Y);
-    }
-    bool Keys(const std::string& Key, int Times) override {
-        const std::optional<TKeyName> K = KeyNamed(Key);
-        if (!K) return false;
-        for (int I = 0; I < Times; ++I) {
-            Input_.Key(K->Sym, true);
-            Input_.Key(K->Sym, false);
-        }
-        return true;
-    }
+    bool Button(int Button, bool Down) override { return Input_.Button(Button, Down, Error_); }
+    bool Keys(const std::string& Key, int Times) override { return Input_.Keys(Key, Times, Error_); }
     e2e::TShot Screenshot(const std::string& Path, int, int, int, int, std::string* Error) override {
         QImage Image = Sway_.Screen(Path, Error, Output_);
         if (Image.isNull()) return {};
@@ -96,10 +78,8 @@ public:
 
 private:
     TSway& Sway_;
-    TRfbClient& Input_;
+    TRfbInput Input_;
     std::string Output_;
-    TPos At_ = Desktop;
-    bool Held_ = false;
     std::string Error_;
 };
 
