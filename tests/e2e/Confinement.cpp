@@ -37,7 +37,7 @@ TTurned PanelDragStopsAtItsEdges(TSteps& S, TControl Panel, int Button, const TT
     struct TMove {
         const char* What;
         enum { Absolute, Jump, Steps } How;
-        TPointerPos To;  // where to, or by how much in all for Jump and Steps
+        TPointerPos To;    // where to, or by how much in all for Jump and Steps
         TPointerPos Want;  // for an absolute move
     };
     // The pointer stops at the nearest point of the panel, which shows the

@@ -27,9 +27,7 @@ TRect TSteps::ScreenRect(TControl Control) const {
     return {O.X, O.Y, O.X + B.Width, O.Y + B.Height};
 }
 
-void TSteps::MoveTo(TPointerPos P) const {
-    EXPECT_TRUE(Display_->Move(P.X, P.Y)) << Display_->Error();
-}
+void TSteps::MoveTo(TPointerPos P) const { EXPECT_TRUE(Display_->Move(P.X, P.Y)) << Display_->Error(); }
 
 void TSteps::MoveTo(TControl Control, TPoint P) const { MoveTo(At(Control, P.X, P.Y)); }
 
@@ -56,8 +54,8 @@ void TSteps::Drag(TControl Control, TPoint From, TPoint To, int Button) const {
 }
 
 QImage TSteps::Area(const std::string& Name) {
-    const TShot Shot =
-        Display_->Screenshot(Dir_ + "/" + Name + ".png", Window_.X, Window_.Y, Window_.Width, Window_.Height, &ShotError_);
+    const TShot Shot = Display_->Screenshot(Dir_ + "/" + Name + ".png", Window_.X, Window_.Y, Window_.Width,
+                                            Window_.Height, &ShotError_);
     if (!Shot.Valid()) return {};
     const rotate3d::TBounds PaintBox = Bounds(TControl::PaintBox1);
     const TPointerPos O = At(TControl::PaintBox1, 0, 0);
@@ -70,7 +68,8 @@ QImage TSteps::Area(const std::string& Name) {
     const auto Deadline = Clock::now() + WaitTimeout;
     std::string Error = "no screenshot";
     for (;;) {
-        if (!App_.Alive()) return ::testing::AssertionFailure() << Name_ << " " << App_.HowItEnded() << " (" << Name << ")";
+        if (!App_.Alive())
+            return ::testing::AssertionFailure() << Name_ << " " << App_.HowItEnded() << " (" << Name << ")";
         LastArea_ = Area(Name);
         Error = ShotError_;
         if (!LastArea_.isNull()) {

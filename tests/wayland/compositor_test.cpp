@@ -75,8 +75,9 @@ protected:
     void AnswerAs(TAnswer Answer) {
         if (Answer == TAnswer::OkClicked) {
             const std::vector<e2e::TGeometry> Windows = Owned_->WindowsOf(App_.Pid());
-            const auto Box = std::find_if(Windows.begin(), Windows.end(),
-                                          [&](const e2e::TGeometry& W) { return W.X != Surface_.X || W.Y != Surface_.Y; });
+            const auto Box = std::find_if(Windows.begin(), Windows.end(), [&](const e2e::TGeometry& W) {
+                return W.X != Surface_.X || W.Y != Surface_.Y;
+            });
             ASSERT_NE(Box, Windows.end()) << "the compositor does not tell where the box is";
             // OK, at the box's lower right.
             const TPointerPos Ok{Box->X + Box->Width - 50, Box->Y + Box->Height - 24};
@@ -134,7 +135,9 @@ protected:
         if (GetParam().Start == &StartSway) Ways.insert(Ways.begin(), TAnswer::OkClicked);
         for (int Box = 0; Box < Count; ++Box) {
             const TAnswer Way = Ways[static_cast<size_t>(Box) % Ways.size()];
-            SCOPED_TRACE(Way == TAnswer::OkClicked ? "OK clicked" : Way == TAnswer::ReturnAfterAClick ? "Return" : "Enter");
+            SCOPED_TRACE(Way == TAnswer::OkClicked           ? "OK clicked"
+                         : Way == TAnswer::ReturnAfterAClick ? "Return"
+                                                             : "Enter");
             ASSERT_TRUE(BoxComesUp()) << "no error box at distance 0";
             ASSERT_NO_FATAL_FAILURE(AnswerAs(Way));
             MoveTo(TControl::Panel2, {5, 5});

@@ -15,9 +15,9 @@
 
 #include "Layout.h"
 #include "Pictures.h"
+#include "RfbInput.h"
 #include "Runtime.h"
 #include "Session.h"
-#include "RfbInput.h"
 #include "Steps.h"
 #include "Sway.h"
 
@@ -96,9 +96,7 @@ protected:
     }
     TRfbClient& Input(const TOutput& O) { return &O == &Outputs[0] ? Sway_->Input() : Second_; }
 
-    QImage Shot(const std::string& Name) {
-        return Sway_->Screen(Dir_ + "/" + Name + ".png", &ShotError_, On_->Name);
-    }
+    QImage Shot(const std::string& Name) { return Sway_->Screen(Dir_ + "/" + Name + ".png", &ShotError_, On_->Name); }
 
     // The offset of the arrow's tip from the pointer at P, where nothing else is red.
     std::optional<TPos> TipOffset(const std::string& Name, e2e::TPointerPos P) {
