@@ -1,6 +1,8 @@
 #include "WaylandSession.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -18,6 +20,8 @@ void TWaylandSession::Begin(TDesktop& Desktop, const std::string& Dir, const std
     Display_ = &Desktop;
     Dir_ = Dir;
     LogPath_ = Dir_ + "/rotate3d.log";
+    Reader_ = {};
+    Read_ = 0;
     Screen_ = Desktop.ScreenSize();
     Window_ = Screen_;
     // A corner of the screen no window of the program covers.
@@ -90,6 +94,15 @@ void TWaylandSession::End(bool Failed) {
     });
     Display_ = nullptr;
     Desktop_ = nullptr;
+}
+
+TProtocolView TWaylandSession::View() const {
+    std::ifstream In(LogPath_, std::ios::binary);
+    In.seekg(Read_);
+    const std::string More(std::istreambuf_iterator<char>(In), {});
+    Read_ += static_cast<std::streamoff>(More.size());
+    Reader_.Read(More);
+    return Reader_.View();
 }
 
 std::string TWaylandSession::Said() const {

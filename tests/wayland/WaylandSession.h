@@ -4,6 +4,7 @@
 // (WAYLAND_DEBUG=client), since no Wayland client may ask where the pointer is.
 #pragma once
 
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
     // program said, but for the protocol log.
     void End(bool Failed);
 
-    TProtocolView View() const { return ReadProtocolLog(Log()); }
+    // What the program has heard so far.
+    TProtocolView View() const;
     // The program's own lines on its output: what it says to the user.
     std::string Said() const;
 
@@ -46,6 +48,10 @@ public:
 
     TDesktop* Desktop_ = nullptr;
     e2e::TPointerPos Surface_;  // the main window's surface on the screen
+
+private:
+    mutable TProtocolReader Reader_;
+    mutable std::streamoff Read_ = 0;  // how much of the log it has read
 };
 
 }  // namespace wayland_test

@@ -66,7 +66,7 @@ protected:
         Keys("Right", 500);
     }
 
-    enum class TAnswer { OkClicked, ReturnAfterAClick, EnterAfterAClick };
+    enum class TAnswer { OkClicked, Return, ReturnAfterAClick, EnterAfterAClick };
 
     // The box up answered as Answer says: OK clicked, once the box hears the
     // pointer on it; or a key after a click on the main window beside the
@@ -93,6 +93,8 @@ protected:
                 << "the pointer does not reach the box";
             Down();
             Up();
+        } else if (Answer == TAnswer::Return) {
+            Keys("Return");
         } else {
             ClickBesideTheBox();
             Keys(Answer == TAnswer::ReturnAfterAClick ? "Return" : "KP_Enter");
@@ -131,13 +133,14 @@ protected:
     // Count boxes answered in turn in every way the compositor allows, the
     // slider moved off 0 and back for the next.
     void AnswerBoxes(int Count) {
-        std::vector<TAnswer> Ways{TAnswer::ReturnAfterAClick, TAnswer::EnterAfterAClick};
+        std::vector<TAnswer> Ways{TAnswer::Return, TAnswer::ReturnAfterAClick, TAnswer::EnterAfterAClick};
         if (GetParam().Start == &StartSway) Ways.insert(Ways.begin(), TAnswer::OkClicked);
         for (int Box = 0; Box < Count; ++Box) {
             const TAnswer Way = Ways[static_cast<size_t>(Box) % Ways.size()];
             SCOPED_TRACE(Way == TAnswer::OkClicked           ? "OK clicked"
-                         : Way == TAnswer::ReturnAfterAClick ? "Return"
-                                                             : "Enter");
+                         : Way == TAnswer::Return            ? "Return"
+                         : Way == TAnswer::ReturnAfterAClick ? "Return after a click on the main window"
+                                                             : "Enter after a click on the main window");
             ASSERT_TRUE(BoxComesUp()) << "no error box at distance 0";
             ASSERT_NO_FATAL_FAILURE(AnswerAs(Way));
             MoveTo(TControl::Panel2, {5, 5});
