@@ -39,7 +39,7 @@ public:
     const TProtocolView& View();
 
 private:
-    void Line(const std::string& Text);
+    void Line(const std::string& Line);
 
     TProtocolView View_;
     std::map<uint32_t, uint32_t> SurfaceOfXdg_;
