@@ -17,6 +17,7 @@
 #include <QImage>
 
 #include "Desktop.h"
+#include "DesktopSession.h"
 #include "Harness.h"
 #include "Rfb.h"
 #include "RfbInput.h"
@@ -75,9 +76,8 @@ private:
     std::string Run(const std::vector<std::string>& Argv, bool* Ok = nullptr) const;
 
     std::string Dir_;
-    std::string SwayDir_;    // the compositor's runtime directory, its sockets
-    std::string ClientDir_;  // the clients' runtime directory
-    std::string Display_;    // the Wayland socket's full path
+    TDesktopSession Session_;  // outlives its processes
+    std::string Display_;      // the Wayland socket's full path
     std::string IpcSocket_;
     std::string VncSocket_;
     e2e::TChild Sway_;
