@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Confinement.h"
 #include "Session.h"
 
 namespace e2e {
@@ -646,19 +647,7 @@ std::string FailInPanelDrag(TSession& S) {
 // The box must be reachable, so the pointer is free while it is up; after OK
 // the drag goes on (FRotating holds), confined again.
 TEST_F(Rotate3d, ErrorDuringPanelDragFreesThePointerWhileTheBoxIsUp) {
-    const std::string Box = FailInPanelDrag(*this);
-    ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
-    ASSERT_TRUE(PointerReaches(2, 2)) << "the pointer is trapped in the panel beside the box";
-    ASSERT_TRUE(Answer(Box));
-    // Confining again puts the pointer back into the panel. That jump is not
-    // a move of the user's: were it turned, the same error would come back at
-    // once, after every OK, and the user could never get out.
-    const std::string Again = BoxAfterAll(2s);
-    EXPECT_TRUE(Again.empty()) << "another box came up after OK, with no move of the user's";
-    if (!Again.empty()) ScreenshotAll("box_again");
-    ASSERT_TRUE(Again.empty() || Answer(Again));
-    ASSERT_TRUE(PointerConfinedTo(ScreenRect(TControl::Panel1))) << "the confinement is not back after OK";
-    EXPECT_TRUE(App_.Alive());
+    BoxFreesThePointerAndAfterOkTheDragIsConfinedAgain(*this);
 }
 
 // After OK, with the button still held, the next move in the panel turns from
@@ -795,41 +784,9 @@ class Confinement : public Rotate3d, public ::testing::WithParamInterface<TConfi
 // client area, however far it is moved; after the release it moves freely.
 TEST_P(Confinement, PointerStaysInThePanelUntilRelease) {
     const TConfineCase& C = GetParam();
-    const TRect Panel = ScreenRect(C.Panel);
-    MoveTo(C.Panel, {60, 60});
-    Xdo_->Down(C.Button);
-
-    // The program confines the pointer once it has handled the press.
-    ASSERT_TRUE(PointerConfinedTo(Panel)) << "the pointer left the panel for (2, 2)";
-    // The server stops the pointer at the nearest point of the panel, which
-    // shows the confinement covers the client area exactly.
-    struct TMove {
-        const char* What;
-        std::function<void()> Do;
-        TPointerPos Want;
-    };
-    const int L = Panel.Left, T = Panel.Top, R = Panel.Right - 1, B = Panel.Bottom - 1;
-    const std::vector<TMove> Moves{
-        {"absolute to the far corner", [&] { Xdo_->MoveTo(1279, 1023); }, {R, B}},
-        {"relative far up and left", [&] { Xdo_->MoveBy(-2000, -2000); }, {L, T}},
-        {"relative far right", [&] { Xdo_->MoveBy(3000, 0); }, {R, T}},
-        {"relative far down", [&] { Xdo_->MoveBy(0, 3000); }, {R, B}},
-        {"absolute just left of the panel", [&] { Xdo_->MoveTo(L - 1, T + 60); }, {L, T + 60}},
-        {"absolute just below the panel", [&] { Xdo_->MoveTo(L + 60, B + 1); }, {L + 60, B}},
-    };
-    for (const TMove& M : Moves) {
-        M.Do();
-        const TPointerPos P = Xdo_->Pointer();
-        EXPECT_TRUE(P.X == M.Want.X && P.Y == M.Want.Y)
-            << M.What << ": pointer at (" << P.X << ", " << P.Y << "), want (" << M.Want.X << ", " << M.Want.Y << ")";
-    }
-
-    Xdo_->Up(C.Button);
-    ASSERT_TRUE(PointerReaches(2, 2)) << "still confined after the release";
-    TPointerPos P;
-    Xdo_->MoveBy(1000, 900);
-    P = Xdo_->Pointer();
-    EXPECT_TRUE(P.X == 1002 && P.Y == 902) << "(" << P.X << ", " << P.Y << ")";
+    const TRect R{50, 60, 230, 210};
+    SelectRect(R);
+    PanelDragStopsAtItsEdges(*this, C.Panel, C.Button, {R, 0, 0, 0});
     EXPECT_TRUE(App_.Alive());
 }
 

@@ -70,14 +70,19 @@ void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, double Scal
     Scale_ = Scale;
     Dpi_ = Dpi;
     const std::string Screen = !ServerScreen_.empty() ? ServerScreen_ : Scale_ == 1 ? "1280x1024x24" : "2560x2048x24";
+    Screen_ = {0, 0, std::stoi(Screen), std::stoi(Screen.substr(Screen.find('x') + 1))};
     Server_ = std::make_unique<TXServer>(Dir_ + "/Xvfb.log", Screen, ServerOptions_, ServerLauncher_);
     Xdo_ = std::make_unique<TXdo>(Server_->Display());
+    XDisplay_ = std::make_unique<TXDisplay>(Server_->Display(), *Xdo_);
+    Display_ = XDisplay_.get();
+    Name_ = Front.Name();
+    LogPath_ = Dir_ + "/" + Front.Name() + ".log";
     if (!XftDpi_.empty()) {
         ASSERT_TRUE(SetXResources(Server_->Display(), "Xft.dpi:\t" + XftDpi_ + "\n"));
     } else if (Dpi_ != 96) {
         ASSERT_TRUE(SetXResources(Server_->Display(), "Xft.dpi:\t" + std::to_string(Dpi_) + "\n"));
     }
-    Front.Start(App_, Server_->Display(), Dir_ + "/" + Front.Name() + ".log", Scale_, Dpi_);
+    Front.Start(App_, Server_->Display(), LogPath_, Scale_, Dpi_);
 
     const auto Deadline = Clock::now() + StartTimeout;
     std::vector<std::string> Windows;
@@ -116,100 +121,38 @@ void TSession::Begin(const TFrontEnd& Front, const std::string& Dir, double Scal
 }
 
 void TSession::End(bool Failed) {
-    const bool Alive = App_.Alive();
-    App_.Stop();
+    StopProgram(Failed && Front_);
     if (Front_) Front_->CleanUp();
+    Display_ = nullptr;
+    XDisplay_.reset();
     Server_.reset();
-    if (Failed && Front_) {
-        std::cerr << "screenshots and logs: " << Dir_ << "\n";
-        if (!Alive) std::cerr << Front_->Name() << " " << App_.HowItEnded() << "\n";
-        std::cerr << Front_->Name() << "'s output:\n" << Log() << "\n";
-    }
 }
 
-std::string TSession::Log() const {
-    std::ifstream In(Dir_ + "/" + (Front_ ? Front_->Name() : "") + ".log");
-    return std::string(std::istreambuf_iterator<char>(In), {});
+bool TXDisplay::Move(int X, int Y) {
+    Xdo_.MoveTo(X, Y);
+    return true;
 }
 
-TPointerPos TSession::At(TControl Control, int X, int Y) const {
-    const rotate3d::TBounds B = Bounds(Control);
-    return {Client_.X + B.Left + X, Client_.Y + B.Top + Y};
+bool TXDisplay::MoveBy(int DX, int DY, int Times) {
+    for (int I = 0; I < Times; ++I) Xdo_.MoveBy(DX, DY);
+    return true;
 }
 
-TRect TSession::ScreenRect(TControl Control) const {
-    const rotate3d::TBounds B = Bounds(Control);
-    const TPointerPos O = At(Control, 0, 0);
-    return {O.X, O.Y, O.X + B.Width, O.Y + B.Height};
+bool TXDisplay::Button(int Button, bool Down) {
+    if (Down)
+        Xdo_.Down(Button);
+    else
+        Xdo_.Up(Button);
+    return true;
 }
 
-void TSession::MoveTo(TControl Control, TPoint P) const {
-    const TPointerPos S = At(Control, P.X, P.Y);
-    Xdo_->MoveTo(S.X, S.Y);
+bool TXDisplay::Keys(const std::string& Key, int Times) {
+    Xdo_.Key(Key, Times);
+    return true;
 }
 
-void TSession::Drag(TControl Control, TPoint From, TPoint To, int Button) const {
-    // A program that has not yet handled the last drag's release still holds
-    // the pointer in that panel: the move to this drag's start goes again
-    // until the pointer is there, as a hand's would.
-    const TPointerPos Start = At(Control, From.X, From.Y);
-    const auto Deadline = Clock::now() + WaitTimeout;
-    for (;;) {
-        Xdo_->MoveTo(Start.X, Start.Y);
-        const TPointerPos Now = Xdo_->Pointer();
-        if ((Now.X == Start.X && Now.Y == Start.Y) || Clock::now() > Deadline) break;
-        std::this_thread::sleep_for(50ms);
-    }
-    Xdo_->Down(Button);
-    MoveTo(Control, To);
-    Xdo_->Up(Button);
-}
-
-QImage TSession::Area(const std::string& Name) {
-    const TShot Shot = Screenshot(Server_->Display(), Dir_ + "/" + Name + ".png", Window_.X, Window_.Y, Window_.Width,
-                                  Window_.Height, &ShotError_);
-    if (!Shot.Valid()) return {};
-    const rotate3d::TBounds PaintBox = Bounds(TControl::PaintBox1);
-    const TPointerPos O = At(TControl::PaintBox1, 0, 0);
-    return Shot.Crop(O.X, O.Y, PaintBox.Width, PaintBox.Height);
-}
-
-::testing::AssertionResult TSession::WaitForArea(const std::string& Name,
-                                                 const std::function<std::string(const QImage&)>& Check) {
-    const auto Deadline = Clock::now() + WaitTimeout;
-    std::string Error = "no screenshot";
-    for (;;) {
-        if (!App_.Alive())
-            return ::testing::AssertionFailure() << Front_->Name() << " " << App_.HowItEnded() << " (" << Name << ")";
-        LastArea_ = Area(Name);
-        Error = ShotError_;
-        if (!LastArea_.isNull()) {
-            Error = Check(LastArea_);
-            if (Error.empty()) return ::testing::AssertionSuccess();
-        }
-        if (Clock::now() > Deadline) break;
-        std::this_thread::sleep_for(50ms);
-    }
-    return ::testing::AssertionFailure() << Name << ": the drawing area does not show what it should; " << Dir_ << "/"
-                                         << Name << ".png\n"
-                                         << Error;
-}
-
-::testing::AssertionResult TSession::WaitForOutline(const std::string& Name, TPoint A, TPoint B, TFill Fill) {
-    return WaitForArea(Name, [=](const QImage& I) { return CheckDraggedRect(I, A, B, Fill); });
-}
-
-::testing::AssertionResult TSession::WaitForTurn(const std::string& Name, const TTurned& T) {
-    return WaitForArea(Name, [=](const QImage& I) { return CheckTurned(I, T); });
-}
-
-::testing::AssertionResult TSession::WaitForTurn(const std::string& Name, const TExpectedTurn& E) {
-    return WaitForArea(Name, [=](const QImage& I) { return CheckTurned(I, E); });
-}
-
-void TSession::SelectRect(const TRect& R, const std::string& Name) {
-    Drag(TControl::PaintBox1, {R.Left, R.Top}, {R.Right, R.Bottom});
-    ASSERT_TRUE(WaitForOutline(Name, {R.Left, R.Top}, {R.Right, R.Bottom}));
+TShot TXDisplay::Screenshot(const std::string& Path, int X, int Y, int W, int H, std::string* Error) {
+    return e2e::Screenshot(Display_, Path, X, Y, W, H, Error);
 }
 
 void TSession::Keys(const std::string& Key, int Repeat) const {
@@ -265,30 +208,14 @@ void TSession::ScreenshotAll(const std::string& Name) const {
     Screenshot(Server_->Display(), Dir_ + "/" + Name + ".png", 0, 0, 1280 * Times, 1024 * Times);
 }
 
-bool TSession::PointerReaches(int X, int Y) const {
-    const auto Deadline = Clock::now() + WaitTimeout;
-    for (;;) {
-        Xdo_->MoveTo(X, Y);
-        const TPointerPos P = Xdo_->Pointer();
-        if (P.X == X && P.Y == Y) return true;
-        if (Clock::now() > Deadline) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-}
-
 bool TSession::PointerConfinedTo(const TRect& R) {
     const auto Deadline = Clock::now() + WaitTimeout;
     while (Clock::now() < Deadline && App_.Alive()) {
-        Xdo_->MoveTo(2, 2);
+        Xdo_->MoveTo(Outside_.X, Outside_.Y);
         if (PointerIn(R)) return true;
         std::this_thread::sleep_for(50ms);
     }
     return false;
-}
-
-bool TSession::PointerIn(const TRect& R) const {
-    const TPointerPos P = Xdo_->Pointer();
-    return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
 }
 
 }  // namespace e2e

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "Harness.h"
 #include "Layout.h"
 #include "Pictures.h"
+#include "Steps.h"
 
 namespace e2e {
 
@@ -60,9 +62,27 @@ std::unique_ptr<TFrontEnd> LaunchedQtFrontEnd(std::vector<std::string> Launcher,
 // The front end this test program drives in the shared scenarios.
 const TFrontEnd& FrontEnd();
 
-// The state and the steps of one run. Its methods fail the current test
-// where something does not happen.
-class TSession {
+// The X server as the steps' display server: XTest input through the
+// harness's own X client, the screen read back exactly.
+class TXDisplay final : public TDisplayServer {
+public:
+    TXDisplay(std::string Display, const TXdo& Xdo) : Display_(std::move(Display)), Xdo_(Xdo) {}
+    const std::string& Error() const override { return Error_; }
+    bool Move(int X, int Y) override;
+    bool MoveBy(int DX, int DY, int Times) override;
+    bool Button(int Button, bool Down) override;
+    bool Keys(const std::string& Key, int Times) override;
+    TShot Screenshot(const std::string& Path, int X, int Y, int W, int H, std::string* Error) override;
+
+private:
+    std::string Display_;
+    const TXdo& Xdo_;
+    std::string Error_;
+};
+
+// One run in a private X server. Its methods fail the current test where
+// something does not happen.
+class TSession : public TSteps {
 public:
     // Starts the server (at Dpi, as its Xft.dpi resource says) and the
     // program, waits for the window and its first paint, and measures where
@@ -71,34 +91,7 @@ public:
     // Stops the program; on a failure says where its screenshots and logs are.
     void End(bool Failed);
 
-    std::string Log() const;
-
-    // A control's place in the program's layout.
-    rotate3d::TBounds Bounds(rotate3d::TControl Control) const { return rotate3d::BoundsOf(Control, Layout_); }
-    // Screen position of a control's client point.
-    TPointerPos At(rotate3d::TControl Control, int X, int Y) const;
-    iRotate::TRect ScreenRect(rotate3d::TControl Control) const;
-
-    void MoveTo(rotate3d::TControl Control, iRotate::TPoint P) const;
-    void Drag(rotate3d::TControl Control, iRotate::TPoint From, iRotate::TPoint To, int Button = 1) const;
-
-    // A screenshot of the window, saved as Name.png, cut to the drawing area;
-    // null when it cannot be taken.
-    QImage Area(const std::string& Name);
-
-    // Takes screenshots until the drawing area passes Check.
-    ::testing::AssertionResult WaitForArea(const std::string& Name,
-                                           const std::function<std::string(const QImage&)>& Check);
-    ::testing::AssertionResult WaitForOutline(const std::string& Name, iRotate::TPoint A, iRotate::TPoint B,
-                                              TFill Fill = TFill::Plain);
-    ::testing::AssertionResult WaitForTurn(const std::string& Name, const TTurned& T);
-    ::testing::AssertionResult WaitForTurn(const std::string& Name, const TExpectedTurn& E);
-
-    // A left-button drag on the drawing area that must leave its outline.
-    void SelectRect(const iRotate::TRect& R, const std::string& Name = "rect");
-
-    // Keys to the slider, which holds the keyboard focus whenever the window does.
-    void Keys(const std::string& Key, int Repeat = 1) const;
+    void Keys(const std::string& Key, int Repeat = 1) const override;
 
     // The program's visible windows other than the main one: error boxes.
     std::vector<std::string> Boxes() const;
@@ -112,11 +105,16 @@ public:
     // The whole screen, for a person to read the box.
     void ScreenshotAll(const std::string& Name) const;
 
-    // Moves the pointer to (X, Y) until it gets there, for as long as the program may take to free it.
-    bool PointerReaches(int X, int Y) const;
+    std::optional<TPointerPos> Pointer() const override { return Xdo_->Pointer(); }
+    bool ConfinedTo(const iRotate::TRect& R) override { return PointerConfinedTo(R); }
+    bool BoxComesUp(Clock::duration Timeout) override {
+        Box_ = BoxAfterAll(Timeout);
+        return !Box_.empty();
+    }
+    ::testing::AssertionResult AnswerBox() override { return Answer(Box_); }
+
     // Tries to move the pointer out to (2, 2) until it stays in R instead.
     bool PointerConfinedTo(const iRotate::TRect& R);
-    bool PointerIn(const iRotate::TRect& R) const;
 
     // Device pixels per pixel of Qt's (QT_SCALE_FACTOR). The program draws
     // and is driven in device pixels whatever it is.
@@ -127,17 +125,11 @@ public:
     std::string ServerScreen_;                 // Xvfb's screen, such as "4400x3200x24", when not the usual
     std::string XftDpi_;                       // the Xft.dpi resource's text as it is, in place of Dpi_
     const TFrontEnd* Front_ = nullptr;
-    std::string Dir_;
     std::unique_ptr<TXServer> Server_;
     std::unique_ptr<TXdo> Xdo_;
-    TChild App_;
+    std::unique_ptr<TXDisplay> XDisplay_;
     std::string Main_;
-    TGeometry Window_;
-    TPointerPos Client_;                                 // the main window's client origin on the screen, as measured
-    int TextHeight_ = rotate3d::DesignFontHeight;        // the font's, as the drawing area's size shows it
-    rotate3d::TLayout Layout_ = rotate3d::DesignLayout;  // the controls' places for that font
-    QImage LastArea_;
-    std::string ShotError_;
+    std::string Box_;  // the box BoxComesUp saw
 };
 
 // The drawing area in Shot: the largest all-white rectangle whose top-left

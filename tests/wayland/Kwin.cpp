@@ -39,6 +39,8 @@ public:
 
     std::vector<std::string> ClientEnvironment() const override { return Session_.ClientEnvironment(DisplayName); }
 
+    e2e::TGeometry ScreenSize() const override { return {0, 0, 1024, 768}; }
+
     bool Move(int X, int Y) override {
         if (!Ready()) return false;
         org_kde_kwin_fake_input_pointer_motion_absolute(Input_, wl_fixed_from_int(X), wl_fixed_from_int(Y));
@@ -50,23 +52,31 @@ public:
             org_kde_kwin_fake_input_pointer_motion(Input_, wl_fixed_from_int(DX), wl_fixed_from_int(DY));
         return Sync() && Nudge();
     }
-    bool Button(bool Down) override {
+    // It confines an absolute jump to a place outside the region by keeping
+    // the old x or y, or not at all.
+    bool ConfinesAbsoluteMoves() const override { return false; }
+    bool Button(int Button, bool Down) override {
         if (!Ready()) return false;
-        org_kde_kwin_fake_input_button(Input_, BTN_LEFT, Down ? 1 : 0);
+        org_kde_kwin_fake_input_button(Input_, Button == 3 ? BTN_RIGHT : BTN_LEFT, Down ? 1 : 0);
         return Sync() && Nudge();
     }
-    bool Key(TKey Key, bool Down) override {
+    // All sent before KWin is waited for once.
+    bool Keys(const std::string& Key, int Times) override {
         if (!Ready()) return false;
-        const uint32_t Code = Key == TKey::Left     ? KEY_LEFT
-                              : Key == TKey::Right  ? KEY_RIGHT
-                              : Key == TKey::Return ? KEY_ENTER
-                                                    : KEY_KPENTER;
-        org_kde_kwin_fake_input_keyboard_key(Input_, Code, Down ? 1 : 0);
-        return Sync() && (Down || Nudge());
+        const std::optional<TKeyName> K = KeyNamed(Key);
+        if (!K) {
+            Error_ = "no key " + Key;
+            return false;
+        }
+        for (int I = 0; I < Times; ++I) {
+            org_kde_kwin_fake_input_keyboard_key(Input_, K->Code, 1);
+            org_kde_kwin_fake_input_keyboard_key(Input_, K->Code, 0);
+        }
+        return Sync() && Nudge();
     }
 
     bool HasPixels() const override { return false; }
-    QImage Screenshot(const std::string&, std::string* Why) override {
+    QImage Screen(const std::string&, std::string* Why) override {
         if (Why) *Why = "KWin under --virtual offers no screenshots";
         return {};
     }

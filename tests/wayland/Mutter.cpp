@@ -35,23 +35,36 @@ public:
 
     std::vector<std::string> ClientEnvironment() const override { return Session_.ClientEnvironment(DisplayName); }
 
+    e2e::TGeometry ScreenSize() const override { return {0, 0, 1024, 768}; }
+
     bool Move(int X, int Y) override { return Command("move " + std::to_string(X) + " " + std::to_string(Y)); }
     bool MoveBy(int DX, int DY, int Times) override {
         for (int I = 0; I < Times; ++I)
             if (!Command("by " + std::to_string(DX) + " " + std::to_string(DY))) return false;
         return true;
     }
-    bool Button(bool Down) override { return Command(std::string("button ") + (Down ? "1" : "0")); }
-    bool Key(TKey Key, bool Down) override {
-        const unsigned Sym = Key == TKey::Left     ? 0xff51
-                             : Key == TKey::Right  ? 0xff53
-                             : Key == TKey::Return ? 0xff0d
-                                                   : 0xff8d;
-        return Command("key " + std::to_string(Sym) + (Down ? " 1" : " 0"));
+    // Its relative moves are not what the confinement is checked with.
+    bool HasRelativeMoves() const override { return false; }
+    bool Button(int Button, bool Down) override {
+        if (Button != 1) {
+            Error_ = "the tests drive Mutter with the left button alone";
+            return false;
+        }
+        return Command(std::string("button ") + (Down ? "1" : "0"));
+    }
+    bool Keys(const std::string& Key, int Times) override {
+        const std::optional<TKeyName> K = KeyNamed(Key);
+        if (!K) {
+            Error_ = "no key " + Key;
+            return false;
+        }
+        for (int I = 0; I < Times; ++I)
+            if (!Command("key " + std::to_string(K->Sym) + " 1") || !Command("key " + std::to_string(K->Sym) + " 0"))
+                return false;
+        return true;
     }
 
-    bool HasPixels() const override { return true; }
-    QImage Screenshot(const std::string& Path, std::string* Why) override {
+    QImage Screen(const std::string& Path, std::string* Why) override {
         QImage Image;
         if (Command("shot " + Path)) Image.load(QString::fromStdString(Path));
         if (Image.isNull() && Why) *Why = "no screen cast frame: " + (Error_.empty() ? LastReply_ : Error_);

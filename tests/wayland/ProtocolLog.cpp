@@ -7,10 +7,22 @@
 
 namespace wayland_test {
 
-TProtocolView ReadProtocolLog(const std::string& Text) {
-    TProtocolView View;
-    std::map<uint32_t, uint32_t> SurfaceOfXdg, SurfaceOfToplevel;
-    std::set<uint32_t> Toplevels;
+void TProtocolReader::Read(const std::string& More) {
+    Partial_ += More;
+    size_t Start = 0;
+    for (size_t End = Partial_.find('\n'); End != std::string::npos; End = Partial_.find('\n', Start)) {
+        Line(Partial_.substr(Start, End - Start));
+        Start = End + 1;
+    }
+    Partial_.erase(0, Start);
+}
+
+const TProtocolView& TProtocolReader::View() {
+    View_.Windows = static_cast<int>(Toplevels_.size());
+    return View_;
+}
+
+void TProtocolReader::Line(const std::string& Line) {
     // Requests start with "-> ", events not.
     static const std::regex GetXdg(
         R"(-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\))");
@@ -26,50 +38,50 @@ TProtocolView ReadProtocolLog(const std::string& Text) {
         R"(-> zwp_pointer_constraints_v1@\d+\.confine_pointer\(new id zwp_confined_pointer_v1@(\d+))");
     static const std::regex Confinement(R"(\] zwp_confined_pointer_v1@(\d+)\.(confined|unconfined)\(\))");
     static const std::regex Unconfine(R"(-> zwp_confined_pointer_v1@(\d+)\.destroy\(\))");
-    uint32_t Asked = 0;  // the confinement asked for last, until destroyed; no object has id 0
-    std::istringstream In(Text);
-    std::string Line;
     std::smatch M;
     const auto Id = [&](size_t I) { return static_cast<uint32_t>(std::stoul(M[I].str())); };
-    while (std::getline(In, Line)) {
-        if (Line.find("zwp_") != std::string::npos) {
-            if (std::regex_search(Line, M, Confine)) {
-                Asked = Id(1);
-                View.Confined = false;
-            } else if (std::regex_search(Line, M, Confinement) && Asked == Id(1)) {
-                View.Confined = M[2].str() == "confined";
-            } else if (std::regex_search(Line, M, Unconfine) && Asked == Id(1)) {
-                Asked = 0;
-                View.Confined = false;
-            }
-        } else if (Line.find("wl_pointer@") != std::string::npos) {
-            if (std::regex_search(Line, M, Motion)) {
-                View.X = std::stod(M[1].str());
-                View.Y = std::stod(M[2].str());
-            } else if (std::regex_search(Line, M, Enter)) {
-                View.PointerSurface = Id(1);
-                View.X = std::stod(M[2].str());
-                View.Y = std::stod(M[3].str());
-            } else if (std::regex_search(Line, M, Leave)) {
-                View.PointerSurface.reset();
-            }
-        } else if (Line.find("wl_keyboard@") != std::string::npos && std::regex_search(Line, M, Key)) {
-            ++View.KeyPresses[Id(1)];
-        } else if (std::regex_search(Line, M, GetXdg)) {
-            SurfaceOfXdg[Id(1)] = Id(2);
-        } else if (std::regex_search(Line, M, GetToplevel)) {
-            const uint32_t Surface = SurfaceOfXdg[Id(1)];
-            SurfaceOfToplevel[Id(2)] = Surface;
-            Toplevels.insert(Id(2));
-            if (!View.MainSurface) View.MainSurface = Surface;
-        } else if (std::regex_search(Line, M, DestroyToplevel)) {
-            Toplevels.erase(Id(1));
-        } else if (std::regex_search(Line, M, Decoration)) {
-            View.ServerDecoration = true;
+    if (Line.find("zwp_") != std::string::npos) {
+        if (std::regex_search(Line, M, Confine)) {
+            Asked_ = Id(1);
+            View_.Confined = false;
+        } else if (std::regex_search(Line, M, Confinement) && Asked_ == Id(1)) {
+            View_.Confined = M[2].str() == "confined";
+        } else if (std::regex_search(Line, M, Unconfine) && Asked_ == Id(1)) {
+            Asked_ = 0;
+            View_.Confined = false;
         }
+    } else if (Line.find("wl_pointer@") != std::string::npos) {
+        if (std::regex_search(Line, M, Motion)) {
+            View_.X = std::stod(M[1].str());
+            View_.Y = std::stod(M[2].str());
+        } else if (std::regex_search(Line, M, Enter)) {
+            View_.PointerSurface = Id(1);
+            View_.X = std::stod(M[2].str());
+            View_.Y = std::stod(M[3].str());
+        } else if (std::regex_search(Line, M, Leave)) {
+            View_.PointerSurface.reset();
+        }
+    } else if (Line.find("wl_keyboard@") != std::string::npos) {
+        if (std::regex_search(Line, M, Key)) ++View_.KeyPresses[Id(1)];
+    } else if (Line.find("-> xdg_") != std::string::npos) {
+        if (std::regex_search(Line, M, GetXdg)) {
+            SurfaceOfXdg_[Id(1)] = Id(2);
+        } else if (std::regex_search(Line, M, GetToplevel)) {
+            const uint32_t Surface = SurfaceOfXdg_[Id(1)];
+            Toplevels_.insert(Id(2));
+            if (!View_.MainSurface) View_.MainSurface = Surface;
+        } else if (std::regex_search(Line, M, DestroyToplevel)) {
+            Toplevels_.erase(Id(1));
+        }
+    } else if (Line.find("decoration") != std::string::npos && std::regex_search(Line, M, Decoration)) {
+        View_.ServerDecoration = true;
     }
-    View.Windows = static_cast<int>(Toplevels.size());
-    return View;
+}
+
+TProtocolView ReadProtocolLog(const std::string& Text) {
+    TProtocolReader Reader;
+    Reader.Read(Text + "\n");
+    return Reader.View();
 }
 
 std::string FramesUndoneAtDestroy(const std::string& Text) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace wayland_test {
@@ -28,7 +29,26 @@ struct TProtocolView {
     bool PointerOnMain() const { return PointerSurface && PointerSurface == MainSurface; }
 };
 
-// Reads the log so far; objects whose ids come back after a destroy are told apart.
+// Reads a log as it grows, each line once: a run's log is read again and
+// again while it grows to megabytes. Objects whose ids come back after a
+// destroy are told apart.
+class TProtocolReader {
+public:
+    // More of the log; a last line without its end waits for the rest.
+    void Read(const std::string& More);
+    const TProtocolView& View();
+
+private:
+    void Line(const std::string& Line);
+
+    TProtocolView View_;
+    std::map<uint32_t, uint32_t> SurfaceOfXdg_;
+    std::set<uint32_t> Toplevels_;
+    uint32_t Asked_ = 0;  // the confinement asked for last, until destroyed; no object has id 0
+    std::string Partial_;
+};
+
+// Reads the whole log so far.
 TProtocolView ReadProtocolLog(const std::string& Text);
 
 // The windows whose wl_surface was destroyed while a frame callback asked for

@@ -8,9 +8,6 @@
 
 namespace wayland_test {
 
-// X11 keysyms, as RFB names keys.
-inline constexpr uint32_t KeyReturn = 0xff0d, KeyRight = 0xff53, KeyLeft = 0xff51;
-
 class TRfbClient {
 public:
     TRfbClient() = default;

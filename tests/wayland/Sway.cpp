@@ -1,4 +1,5 @@
 #include "Sway.h"
+#include "DesktopSession.h"
 #include "Runtime.h"
 
 #include <unistd.h>
@@ -53,46 +54,37 @@ void CollectWindows(const QJsonObject& Node, qint64 Pid, std::vector<TWindow>& O
 
 }  // namespace
 
-TSway::TSway(std::string Dir, bool Constraints) : Dir_(std::move(Dir)) {
-    SwayDir_ = MakeDir("rotate3d-sway-XXXXXX");
-    ClientDir_ = MakeDir("rotate3d-client-XXXXXX");
-    if (SwayDir_.empty() || ClientDir_.empty()) {
-        Error_ = "cannot make the runtime directories";
+TSway::TSway(std::string Dir, bool Constraints)
+    : Dir_(std::move(Dir)),
+      Session_(Dir_, "sway",
+               {"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman", "XCURSOR_THEME=redglass"},
+               false) {
+    if (!Session_.Error().empty()) {
+        Error_ = Session_.Error();
         return;
     }
-    const std::string ConfigPath = SwayDir_ + "/config";
+    const std::string& SwayDir = Session_.RuntimeDir();
+    const std::string ConfigPath = SwayDir + "/config";
     std::string Text = Config;
     Text.replace(Text.find("%s"), 2, Constraints ? "enable" : "disable");
     std::ofstream(ConfigPath) << Text;
 
-    std::vector<std::string> Argv;
     if (geteuid() == 0) {
-        if (chown(SwayDir_.c_str(), SwayUser, SwayUser) != 0 || chown(ConfigPath.c_str(), SwayUser, SwayUser) != 0) {
-            Error_ = "cannot hand " + SwayDir_ + " to the user sway runs as";
+        if (chown(SwayDir.c_str(), SwayUser, SwayUser) != 0 || chown(ConfigPath.c_str(), SwayUser, SwayUser) != 0) {
+            Error_ = "cannot hand " + SwayDir + " to the user sway runs as";
             return;
         }
         // A change of user clears the signal that kills a child with the
         // tests; setpriv sets it again.
-        Argv = {SETPRIV_PROGRAM,
-                "--reuid=" + std::to_string(SwayUser),
-                "--regid=" + std::to_string(SwayUser),
-                "--clear-groups",
-                "--pdeathsig=KILL",
-                "--"};
+        Session_.RunThrough({SETPRIV_PROGRAM, "--reuid=" + std::to_string(SwayUser),
+                             "--regid=" + std::to_string(SwayUser), "--clear-groups", "--pdeathsig=KILL", "--"});
     }
-    // Nothing of the caller's session: a clean environment.
-    for (const std::string& A :
-         {std::string("env"), std::string("-i"), "XDG_RUNTIME_DIR=" + SwayDir_, "HOME=" + SwayDir_,
-          std::string("PATH=/usr/bin:/bin"), std::string("WLR_BACKENDS=headless"),
-          std::string("WLR_LIBINPUT_NO_DEVICES=1"), std::string("WLR_RENDERER=pixman"),
-          std::string("XCURSOR_THEME=redglass"), std::string(SWAY_PROGRAM), std::string("-c"), ConfigPath})
-        Argv.push_back(A);
-    Sway_.Start(Argv, {}, Dir_ + "/sway.log");
+    Sway_.Start(Session_.Command({SWAY_PROGRAM, "-c", ConfigPath}), {}, Dir_ + "/sway.log");
 
     if (!WaitUntil(
             [&] {
-                Display_ = FirstSocket(SwayDir_, "wayland-", "");
-                IpcSocket_ = FirstSocket(SwayDir_, "sway-ipc.", ".sock");
+                Display_ = FirstSocket(SwayDir, "wayland-", "");
+                IpcSocket_ = FirstSocket(SwayDir, "sway-ipc.", ".sock");
                 return (!Display_.empty() && !IpcSocket_.empty()) || !Sway_.Alive();
             },
             e2e::StartTimeout) ||
@@ -101,7 +93,8 @@ TSway::TSway(std::string Dir, bool Constraints) : Dir_(std::move(Dir)) {
         return;
     }
 
-    VncSocket_ = ClientDir_ + "/vnc.sock";
+    // wayvnc is the tests' own client, in the clients' runtime directory.
+    VncSocket_ = Session_.ClientDir() + "/vnc.sock";
     Vnc_.Start({WAYVNC_PROGRAM, "--unix-socket", VncSocket_}, ClientEnvironment(), Dir_ + "/wayvnc.log");
     if (!WaitUntil([&] { return fs::is_socket(VncSocket_) || !Vnc_.Alive(); }, e2e::StartTimeout) || !Vnc_.Alive()) {
         Error_ = "wayvnc did not start (" + Vnc_.HowItEnded() + "); see " + Dir_ + "/wayvnc.log";
@@ -114,14 +107,12 @@ TSway::TSway(std::string Dir, bool Constraints) : Dir_(std::move(Dir)) {
 TSway::~TSway() {
     Vnc_.Stop();
     Sway_.Stop();
-    std::error_code Ignored;
-    if (!SwayDir_.empty()) fs::remove_all(SwayDir_, Ignored);
-    if (!ClientDir_.empty()) fs::remove_all(ClientDir_, Ignored);
 }
 
 std::vector<std::string> TSway::ClientEnvironment() const {
-    return {"WAYLAND_DISPLAY=" + Display_, "XDG_RUNTIME_DIR=" + ClientDir_, "DISPLAY=", "XCURSOR_THEME=redglass",
-            "XCURSOR_SIZE=24"};
+    std::vector<std::string> Env = Session_.ClientEnvironment(Display_);
+    Env.insert(Env.end(), {"XCURSOR_THEME=redglass", "XCURSOR_SIZE=24"});
+    return Env;
 }
 
 std::string TSway::Run(const std::vector<std::string>& Argv, bool* Ok) const {
@@ -144,12 +135,28 @@ bool TSway::Command(const std::string& What) const {
     return Ok && Out.find("\"success\": false") == std::string::npos;
 }
 
-bool TSway::Move(int X, int Y) {
-    if (!Rfb_.Connected()) return false;
-    X_ = X;
-    Y_ = Y;
-    Rfb_.Pointer(X, Y, Held_ ? 1 : 0);
-    return true;
+std::vector<e2e::TGeometry> TSway::WindowsOf(pid_t Pid) const {
+    std::vector<e2e::TGeometry> Result;
+    for (const TWindow& W : WindowsOfPid(Pid)) Result.push_back({W.X, W.Y, W.Width, W.Height});
+    return Result;
+}
+
+std::optional<TPos> TSway::PlaceWindow(pid_t Pid) {
+    constexpr TPos WindowAt{300, 200};
+    const std::string Which = "[pid=" + std::to_string(Pid) + "] ";
+    bool Moved = false;
+    const bool There = WaitUntil(
+        [&] {
+            const std::vector<TWindow> W = WindowsOfPid(Pid);
+            if (W.empty()) return false;
+            if (!Moved)
+                Moved = Command(Which + "move absolute position " + std::to_string(WindowAt.X) + " " +
+                                std::to_string(WindowAt.Y));
+            return Moved && W.front().X == WindowAt.X && W.front().Y == WindowAt.Y;
+        },
+        e2e::StartTimeout);
+    if (!There) return std::nullopt;
+    return WindowAt;
 }
 
 bool TSway::MoveBy(int, int, int) {
@@ -157,24 +164,7 @@ bool TSway::MoveBy(int, int, int) {
     return false;
 }
 
-bool TSway::Button(bool Down) {
-    Held_ = Down;
-    return Move(X_, Y_);
-}
-
-bool TSway::Key(TKey Key, bool Down) {
-    if (!Rfb_.Connected()) return false;
-    const uint32_t Sym = Key == TKey::Left     ? KeyLeft
-                         : Key == TKey::Right  ? KeyRight
-                         : Key == TKey::Return ? KeyReturn
-                                               : 0xff8d;  // KP_Enter
-    Rfb_.Key(Sym, Down);
-    return true;
-}
-
-QImage TSway::Screenshot(const std::string& Path, std::string* Error) { return Screenshot(Path, Error, {}); }
-
-QImage TSway::Screenshot(const std::string& Path, std::string* Error, const std::string& Output) const {
+QImage TSway::Screen(const std::string& Path, std::string* Error, const std::string& Output) const {
     bool Ok = false;
     std::vector<std::string> Argv{GRIM_PROGRAM, "-t", "png"};
     if (!Output.empty()) Argv.insert(Argv.end(), {"-o", Output});
@@ -185,5 +175,8 @@ QImage TSway::Screenshot(const std::string& Path, std::string* Error, const std:
     if (Image.isNull() && Error) *Error = "grim failed: " + Out;
     return Image.convertToFormat(QImage::Format_RGB32);
 }
+
+std::unique_ptr<TDesktop> StartSway(const std::string& Dir) { return std::make_unique<TSway>(Dir); }
+std::unique_ptr<TDesktop> StartUnconfinedSway(const std::string& Dir) { return std::make_unique<TSway>(Dir, false); }
 
 }  // namespace wayland_test

@@ -17,8 +17,10 @@
 #include <QImage>
 
 #include "Desktop.h"
+#include "DesktopSession.h"
 #include "Harness.h"
 #include "Rfb.h"
+#include "RfbInput.h"
 
 namespace wayland_test {
 
@@ -44,23 +46,29 @@ public:
 
     std::vector<std::string> ClientEnvironment() const override;
 
-    // Input through wayvnc's virtual devices; it has no relative moves.
-    bool Move(int X, int Y) override;
+    e2e::TGeometry ScreenSize() const override { return {0, 0, 1280, 1024}; }
+
+    // Input through wayvnc's virtual devices: absolute moves, the left button, keys.
+    bool Move(int X, int Y) override { return RfbInput_.Move(X, Y, Error_); }
     bool MoveBy(int DX, int DY, int Times) override;
-    bool Button(bool Down) override;
-    bool Key(TKey Key, bool Down) override;
+    bool HasRelativeMoves() const override { return false; }
+    bool Button(int Button, bool Down) override { return RfbInput_.Button(Button, Down, Error_); }
+    bool Keys(const std::string& Key, int Times) override { return RfbInput_.Keys(Key, Times, Error_); }
 
     // The mapped windows of a process, from sway's tree: the client rectangle on the screen.
     std::vector<TWindow> WindowsOfPid(pid_t Pid) const;
+    std::vector<e2e::TGeometry> WindowsOf(pid_t Pid) const override;
+    // At WindowAt: sway centres a window at half a pixel, and the surface's
+    // pixels would then straddle the screen's.
+    std::optional<TPos> PlaceWindow(pid_t Pid) override;
 
     // Runs a sway command; false if sway refused it.
     bool Command(const std::string& What) const;
 
-    bool HasPixels() const override { return true; }
     // The whole screen by grim; null on failure, with the reason in Error.
-    QImage Screenshot(const std::string& Path, std::string* Error) override;
+    QImage Screen(const std::string& Path, std::string* Error) override { return Screen(Path, Error, {}); }
     // Only the output named Output, at its own scale (the whole screen where empty).
-    QImage Screenshot(const std::string& Path, std::string* Error, const std::string& Output) const;
+    QImage Screen(const std::string& Path, std::string* Error, const std::string& Output) const;
 
     TRfbClient& Input() { return Rfb_; }
 
@@ -68,16 +76,14 @@ private:
     std::string Run(const std::vector<std::string>& Argv, bool* Ok = nullptr) const;
 
     std::string Dir_;
-    std::string SwayDir_;    // the compositor's runtime directory, its sockets
-    std::string ClientDir_;  // the clients' runtime directory
-    std::string Display_;    // the Wayland socket's full path
+    TDesktopSession Session_;  // outlives its processes
+    std::string Display_;      // the Wayland socket's full path
     std::string IpcSocket_;
     std::string VncSocket_;
     e2e::TChild Sway_;
     e2e::TChild Vnc_;
     TRfbClient Rfb_;
-    int X_ = 0, Y_ = 0;  // where the pointer went last
-    bool Held_ = false;  // the left button
+    TRfbInput RfbInput_{Rfb_};
     std::string Error_;
 };
 

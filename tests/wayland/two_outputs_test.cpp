@@ -15,8 +15,10 @@
 
 #include "Layout.h"
 #include "Pictures.h"
+#include "RfbInput.h"
 #include "Runtime.h"
 #include "Session.h"
+#include "Steps.h"
 #include "Sway.h"
 
 namespace wayland_test {
@@ -53,7 +55,35 @@ std::optional<TPos> ArrowTip(const QImage& Shot) {
     return std::nullopt;
 }
 
-class TwoOutputs : public ::testing::Test {
+// The output the window is on as the steps' display server: that output's
+// wayvnc, counting its device pixels, and grim reading it at its own scale.
+class TOutputDisplay final : public e2e::TDisplayServer {
+public:
+    TOutputDisplay(TSway& Sway, TRfbClient& Input, std::string Output)
+        : Sway_(Sway), Input_(Input), Output_(std::move(Output)) {}
+    const std::string& Error() const override { return Error_; }
+    bool Move(int X, int Y) override { return Input_.Move(X, Y, Error_); }
+    bool MoveBy(int, int, int) override {
+        Error_ = "wayvnc has no relative pointer moves";
+        return false;
+    }
+    bool HasRelativeMoves() const override { return false; }
+    bool Button(int Button, bool Down) override { return Input_.Button(Button, Down, Error_); }
+    bool Keys(const std::string& Key, int Times) override { return Input_.Keys(Key, Times, Error_); }
+    e2e::TShot Screenshot(const std::string& Path, int, int, int, int, std::string* Error) override {
+        QImage Image = Sway_.Screen(Path, Error, Output_);
+        if (Image.isNull()) return {};
+        return {std::move(Image), 0, 0};
+    }
+
+private:
+    TSway& Sway_;
+    TRfbInput Input_;
+    std::string Output_;
+    std::string Error_;
+};
+
+class TwoOutputs : public ::testing::Test, protected e2e::TSteps {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -64,43 +94,12 @@ protected:
         return rotate3d::ScaledLayout(
             rotate3d::ScaledFontHeight(rotate3d::DesignFontHeight, rotate3d::DesignPixelsPerInch * O.Scale));
     }
-    // The window's client origin on the output it is on, in that output's device pixels.
-    TPos Origin() const {
-        const TOutput& O = *On_;
-        return {(Main_.X - O.Left) * O.Scale, Main_.Y * O.Scale};
-    }
-    TBounds BoundsOn(TControl Control) const { return rotate3d::BoundsOf(Control, LayoutOn(*On_)); }
-    TPos ScreenAt(TControl Control, TPoint P) const {
-        const TBounds B = BoundsOn(Control);
-        return {Origin().X + B.Left + P.X, Origin().Y + B.Top + P.Y};
-    }
-    TRect ScreenRect(TControl Control) const {
-        const TBounds B = BoundsOn(Control);
-        return {Origin().X + B.Left, Origin().Y + B.Top, Origin().X + B.Left + B.Width, Origin().Y + B.Top + B.Height};
-    }
-
-    // The pointer to a device pixel of the output the window is on.
-    void MoveTo(TPos P) {
-        At_ = P;
-        Input(*On_).Pointer(P.X, P.Y, Held_ ? 1 : 0);
-    }
-    void MoveTo(TControl Control, TPoint P) { MoveTo(ScreenAt(Control, P)); }
-    void Down() {
-        Held_ = true;
-        MoveTo(At_);
-    }
-    void Up() {
-        Held_ = false;
-        MoveTo(At_);
-    }
     TRfbClient& Input(const TOutput& O) { return &O == &Outputs[0] ? Sway_->Input() : Second_; }
 
-    QImage Shot(const std::string& Name) {
-        return Sway_->Screenshot(Dir_ + "/" + Name + ".png", &ShotError_, On_->Name);
-    }
+    QImage Shot(const std::string& Name) { return Sway_->Screen(Dir_ + "/" + Name + ".png", &ShotError_, On_->Name); }
 
     // The offset of the arrow's tip from the pointer at P, where nothing else is red.
-    std::optional<TPos> TipOffset(const std::string& Name, TPos P) {
+    std::optional<TPos> TipOffset(const std::string& Name, e2e::TPointerPos P) {
         MoveTo(P);
         std::optional<TPos> Tip, Last;
         const int Near = 8 * On_->Scale;
@@ -116,89 +115,76 @@ protected:
         return std::nullopt;
     }
 
-    // Takes screenshots until the cursor (the program's own, over its window)
-    // shows the pointer at Want; says where it was last.
-    ::testing::AssertionResult PointerAt(const std::string& Name, TPos Want) {
-        const auto Deadline = Clock::now() + 10s;
-        std::optional<TPos> Seen;
-        for (;;) {
-            if (const std::optional<TPos> Tip = ArrowTip(Shot(Name)))
-                Seen = TPos{Tip->X - ProgramTip_.X, Tip->Y - ProgramTip_.Y};
-            if (Seen == Want) return ::testing::AssertionSuccess();
-            if (Clock::now() > Deadline) break;
-            std::this_thread::sleep_for(50ms);
-        }
-        auto Failure = ::testing::AssertionFailure() << Name << " on " << On_->Name << ": the pointer is ";
-        if (Seen)
-            Failure << "at " << *Seen;
-        else
-            Failure << "nowhere to be seen";
-        return Failure << ", not at " << Want << "; " << Dir_ << "/" << Name << ".png";
+    // Where the cursor (the program's own, over its window) shows the pointer.
+    std::optional<e2e::TPointerPos> Pointer() const override {
+        const std::optional<TPos> Tip = ArrowTip(Sway_->Screen(Dir_ + "/pointer.png", nullptr, On_->Name));
+        if (!Tip) return std::nullopt;
+        return e2e::TPointerPos{Tip->X - ProgramTip_.X, Tip->Y - ProgramTip_.Y};
+    }
+    // Tries to move the pointer out to the bare desktop until it stays in R instead.
+    bool ConfinedTo(const TRect& R) override {
+        return WaitUntil(
+            [&] {
+                MoveTo(Outside_);
+                return PointerIn(R);
+            },
+            e2e::WaitTimeout);
+    }
+    void Keys(const std::string& Key, int Repeat) const override {
+        EXPECT_TRUE(Display_->Keys(Key, Repeat)) << Display_->Error();
+    }
+    bool BoxComesUp(Clock::duration Timeout) override {
+        return WaitUntil([&] { return Sway_->WindowsOfPid(App_.Pid()).size() > 1; }, Timeout);
+    }
+    ::testing::AssertionResult AnswerBox() override {
+        Keys("Return", 1);
+        if (WaitUntil([&] { return Sway_->WindowsOfPid(App_.Pid()).size() == 1; }, e2e::WaitTimeout))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the box is still up";
     }
 
-    ::testing::AssertionResult WaitForArea(const std::string& Name,
-                                           const std::function<std::string(const QImage&)>& Check) {
-        const auto Deadline = Clock::now() + e2e::WaitTimeout;
-        std::string Error;
-        for (;;) {
-            if (!App_.Alive()) return ::testing::AssertionFailure() << "rotate3d " << App_.HowItEnded();
-            const QImage S = Shot(Name);
-            const TRect A = ScreenRect(TControl::PaintBox1);
-            Error = S.isNull() ? ShotError_ : Check(S.copy(A.Left, A.Top, A.Right - A.Left, A.Bottom - A.Top));
-            if (Error.empty()) return ::testing::AssertionSuccess();
-            if (Clock::now() > Deadline) break;
-            std::this_thread::sleep_for(50ms);
-        }
-        return ::testing::AssertionFailure()
-               << Name << " on " << On_->Name << ": " << Error << "; " << Dir_ << "/" << Name << ".png";
-    }
-    ::testing::AssertionResult WaitForTurn(const std::string& Name, const TTurned& T) {
-        return WaitForArea(Name, [=](const QImage& A) { return e2e::CheckTurned(A, T); });
-    }
-
-    // Moves the window to output O, at WindowAt there, and waits until sway has it there.
+    // Moves the window to output O, at WindowAt there, and waits until sway
+    // has it there; the steps then count that output's device pixels.
     ::testing::AssertionResult PlaceOn(const TOutput& O) {
         const std::string Which = "[pid=" + std::to_string(App_.Pid()) + "] ";
         const int X = O.Left + WindowAt.X, Y = WindowAt.Y;
         if (!Sway_->Command(Which + "move container to output " + O.Name) ||
             !Sway_->Command(Which + "move absolute position " + std::to_string(X) + " " + std::to_string(Y)))
             return ::testing::AssertionFailure() << "sway refused to move the window to " << O.Name;
+        TWindow Main;
         const bool There = WaitUntil(
             [&] {
                 const std::vector<TWindow> W = Sway_->WindowsOfPid(App_.Pid());
                 if (W.empty() || W.front().X != X || W.front().Y != Y) return false;
-                Main_ = W.front();
+                Main = W.front();
                 return true;
             },
             e2e::WaitTimeout);
         if (!There) return ::testing::AssertionFailure() << "the window did not get to " << O.Name;
         On_ = &O;
+        Output_ = std::make_unique<TOutputDisplay>(*Sway_, Input(O), O.Name);
+        Display_ = Output_.get();
+        Layout_ = LayoutOn(O);
+        Client_ = {(Main.X - O.Left) * O.Scale, Main.Y * O.Scale};
         return ::testing::AssertionSuccess();
     }
 
-    std::string Log() const {
-        std::ifstream In(Dir_ + "/rotate3d.log");
-        std::stringstream S;
-        S << In.rdbuf();
-        return S.str();
-    }
-
-    std::string Dir_;
     std::unique_ptr<TSway> Sway_;
     std::string SecondDir_;  // the second wayvnc's socket
     e2e::TChild SecondVnc_;
     TRfbClient Second_;
-    e2e::TChild App_;
-    TWindow Main_;
+    std::unique_ptr<TOutputDisplay> Output_;
     const TOutput* On_ = &Outputs[0];
     TPos ProgramTip_;  // the program's arrow's tip from the pointer, on the output the window is on
-    TPos At_ = Desktop;
-    bool Held_ = false;
-    std::string ShotError_;
 };
 
 void TwoOutputs::SetUp() {
     Dir_ = e2e::TestDir();
+    LogPath_ = Dir_ + "/rotate3d.log";
+    Screen_ = {0, 0, OutputWidth, OutputHeight};
+    Window_ = Screen_;
+    Outside_ = {Desktop.X, Desktop.Y};
+    CursorInShots_ = true;
     Sway_ = std::make_unique<TSway>(Dir_);
     ASSERT_EQ(Sway_->Error(), "");
     const TOutput& Right = Outputs[1];
@@ -223,27 +209,23 @@ void TwoOutputs::SetUp() {
     std::vector<std::string> Env = Sway_->ClientEnvironment();
     Env.emplace_back("QT_QPA_PLATFORM=wayland");
     Env.emplace_back("LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0");
-    App_.Start({ROTATE3D_PROGRAM}, Env, Dir_ + "/rotate3d.log");
+    App_.Start({ROTATE3D_PROGRAM}, Env, LogPath_);
     ASSERT_TRUE(
         WaitUntil([&] { return !Sway_->WindowsOfPid(App_.Pid()).empty() || !App_.Alive(); }, e2e::StartTimeout));
     ASSERT_TRUE(App_.Alive()) << "rotate3d " << App_.HowItEnded() << "\n" << Log();
     ASSERT_TRUE(PlaceOn(Outputs[0]));
-    MoveTo(Desktop);
+    MoveTo(Outside_);
     ASSERT_TRUE(WaitForArea("start", e2e::CheckWhite));
 }
 
 void TwoOutputs::TearDown() {
-    const bool Alive = App_.Alive();
-    App_.Stop();
+    StopProgram(HasFailure());
     SecondVnc_.Stop();
+    Display_ = nullptr;
+    Output_.reset();
     Sway_.reset();
     std::error_code Ignored;
     if (!SecondDir_.empty()) std::filesystem::remove_all(SecondDir_, Ignored);
-    if (HasFailure()) {
-        std::cerr << "screenshots and logs: " << Dir_ << "\n";
-        if (!Alive) std::cerr << "rotate3d " << App_.HowItEnded() << "\n";
-        std::cerr << "rotate3d's output:\n" << Log() << "\n";
-    }
 }
 
 // Selected and turned at scale 1; then on each output in turn, there and
@@ -252,6 +234,7 @@ void TwoOutputs::TearDown() {
 // device pixels it went.
 TEST_F(TwoOutputs, PictureAndConfinementStayExactOnAnOutputOfAnotherScale) {
     const TRect R{50, 60, 230, 210};
+    // Not Drag: the cursor that shows where the pointer is has yet to be measured.
     MoveTo(TControl::PaintBox1, {R.Left, R.Top});
     Down();
     MoveTo(TControl::PaintBox1, {R.Right, R.Bottom});
@@ -260,42 +243,42 @@ TEST_F(TwoOutputs, PictureAndConfinementStayExactOnAnOutputOfAnotherScale) {
     Down();
     MoveTo(TControl::Panel1, {70, 65});
     Up();
-    MoveTo(Desktop);
+    MoveTo(Outside_);
     TTurned Turn{R, 30, 15, 0};
     ASSERT_TRUE(WaitForTurn("turned", Turn));
 
     for (const TOutput* O : {&Outputs[1], &Outputs[0]}) {
-        const std::string At = O->Name;
+        const std::string On = O->Name;
         ASSERT_TRUE(PlaceOn(*O));
-        EXPECT_TRUE(WaitForTurn(At + "_moved", Turn)) << "the picture after the move to " << At;
+        EXPECT_TRUE(WaitForTurn(On + "_moved", Turn)) << "the picture after the move to " << On;
 
-        const std::optional<TPos> Tip = TipOffset(At + "_cursor", ScreenAt(TControl::Panel1, {30, 30}));
-        ASSERT_TRUE(Tip) << "no red cursor over the window on " << At;
+        const std::optional<TPos> Tip = TipOffset(On + "_cursor", At(TControl::Panel1, 30, 30));
+        ASSERT_TRUE(Tip) << "no red cursor over the window on " << On;
         ProgramTip_ = *Tip;
 
-        const TPos Press = ScreenAt(TControl::Panel2, {60, 60});
+        const e2e::TPointerPos Press = At(TControl::Panel2, 60, 60);
         MoveTo(Press);
         Down();
         // A pixel of the compositor's aside; drawn once the press was handled,
         // so the confinement has been asked for.
         MoveTo({Press.X + O->Scale, Press.Y});
-        ASSERT_TRUE(WaitForTurn(At + "_pressed", {R, (Turn.AX + 3 * O->Scale) % 360, Turn.AY, Turn.AZ}));
+        ASSERT_TRUE(WaitForTurn(On + "_pressed", {R, (Turn.AX + 3 * O->Scale) % 360, Turn.AY, Turn.AZ}));
         // The compositor's last whole pixel inside the panel, in device pixels.
         const TRect Panel = ScreenRect(TControl::Panel2);
         const int Right = (Panel.Right - 1) / O->Scale * O->Scale, Bottom = (Panel.Bottom - 1) / O->Scale * O->Scale;
         MoveTo({OutputWidth - 10, Press.Y});
-        EXPECT_TRUE(PointerAt(At + "_far_right", {Right, Press.Y}));
+        EXPECT_TRUE(PointerAt(On + "_far_right", {Right, Press.Y}));
         MoveTo({Right, OutputHeight - 10});
-        EXPECT_TRUE(PointerAt(At + "_far_down", {Right, Bottom}));
+        EXPECT_TRUE(PointerAt(On + "_far_down", {Right, Bottom}));
         MoveTo({5, Bottom});
-        EXPECT_TRUE(PointerAt(At + "_far_left", {Panel.Left, Bottom}));
+        EXPECT_TRUE(PointerAt(On + "_far_left", {Panel.Left, Bottom}));
         MoveTo({Panel.Left, 5});
-        EXPECT_TRUE(PointerAt(At + "_far_up", {Panel.Left, Panel.Top}));
+        EXPECT_TRUE(PointerAt(On + "_far_up", {Panel.Left, Panel.Top}));
         Up();
         Turn.AX = (Turn.AX + 3 * (Panel.Left - Press.X)) % 360;
         Turn.AZ = (Turn.AZ + 3 * (Panel.Top - Press.Y)) % 360;
-        MoveTo(Desktop);
-        EXPECT_TRUE(WaitForTurn(At + "_turned", Turn)) << "the turn of a drag on " << At;
+        MoveTo(Outside_);
+        EXPECT_TRUE(WaitForTurn(On + "_turned", Turn)) << "the turn of a drag on " << On;
     }
     EXPECT_EQ(Log().find("rotate3d: "), std::string::npos) << Log();
 }
