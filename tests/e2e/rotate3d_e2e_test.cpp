@@ -374,21 +374,34 @@ TEST_F(Rotate3d, TheFailedMoveHandedOnAgainAfterOkBringsNoBox) {
     if (!Again.empty()) ScreenshotAll("box_again");
 }
 
+// At distance 0 a drag in XY whose first move fails, its button let go at
+// (70, 64) while the box is up.
+class ButtonLetGoUnderTheBox : public Rotate3d {
+protected:
+    const TRect Rect_{40, 190, 240, 270};
+
+    // The box's caption; empty, with the test failed, where none came.
+    std::string DragIntoTheBox() {
+        Keys("Right", 500);
+        EXPECT_TRUE(WaitForTurn("distance0", {{0, 0, 1, 1}, 0, 0, 0, 0}));
+        SelectRect(Rect_);
+        MoveTo(TControl::Panel1, {60, 60});
+        Xdo_->Down(1);
+        MoveTo(TControl::Panel1, {65, 60});
+        std::string Box = WaitForBox();
+        EXPECT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
+        MoveTo(TControl::Panel1, {70, 64});
+        Xdo_->Up(1);
+        return Box;
+    }
+};
+
 // The X server tells where a button went up while the box was up: the drag
 // ends there, not where the pointer has gone by OK, nor where a later click
 // of the same button let go.
-TEST_F(Rotate3d, AReleaseWhileTheBoxIsUpEndsTheDragWhereTheButtonWentUp) {
-    Keys("Right", 500);
-    ASSERT_TRUE(WaitForTurn("distance0", {{0, 0, 1, 1}, 0, 0, 0, 0}));
-    const TRect R{40, 190, 240, 270};
-    SelectRect(R);
-    MoveTo(TControl::Panel1, {60, 60});
-    Xdo_->Down(1);
-    MoveTo(TControl::Panel1, {65, 60});
-    const std::string Box = WaitForBox();
-    ASSERT_FALSE(Box.empty()) << "no error box for a turn about X at distance 0";
-    MoveTo(TControl::Panel1, {70, 64});
-    Xdo_->Up(1);
+TEST_F(ButtonLetGoUnderTheBox, TheDragEndsWhereTheButtonWentUp) {
+    const std::string Box = DragIntoTheBox();
+    ASSERT_FALSE(Box.empty());
     // A click on the box's face, away from its button.
     const TGeometry B = Xdo_->Geometry(Box);
     Xdo_->MoveTo(B.X + 4, B.Y + 4);
@@ -399,7 +412,7 @@ TEST_F(Rotate3d, AReleaseWhileTheBoxIsUpEndsTheDragWhereTheButtonWentUp) {
     ASSERT_TRUE(PointerReaches(2, 2)) << "the pointer is confined again with no button held";
     // 10 pixels right of the press, 4 down: 30 degrees about X and 12 about Y.
     Keys("End");
-    ASSERT_TRUE(WaitForTurn("after_ok_end", {R, 30, 12, 0, 1000}));
+    ASSERT_TRUE(WaitForTurn("after_ok_end", {Rect_, 30, 12, 0, 1000}));
 }
 
 // Each box watches the releases afresh. The first box sees its drag's
@@ -407,18 +420,9 @@ TEST_F(Rotate3d, AReleaseWhileTheBoxIsUpEndsTheDragWhereTheButtonWentUp) {
 // Qt takes it before that box is up and the watch never sees it: that drag
 // ends where the pointer is, which is where the button went up, never where
 // the first box's release was.
-TEST_F(Rotate3d, ASecondBoxsDragEndsWithoutTheFirstBoxsRelease) {
-    Keys("Right", 500);
-    ASSERT_TRUE(WaitForTurn("distance0", {{0, 0, 1, 1}, 0, 0, 0, 0}));
-    const TRect R{40, 190, 240, 270};
-    SelectRect(R);
-    MoveTo(TControl::Panel1, {60, 60});
-    Xdo_->Down(1);
-    MoveTo(TControl::Panel1, {65, 60});
-    const std::string First = WaitForBox();
-    ASSERT_FALSE(First.empty()) << "no error box for a turn about X at distance 0";
-    MoveTo(TControl::Panel1, {70, 64});
-    Xdo_->Up(1);
+TEST_F(ButtonLetGoUnderTheBox, ASecondBoxsDragEndsWithoutTheFirstBoxsRelease) {
+    const std::string First = DragIntoTheBox();
+    ASSERT_FALSE(First.empty());
     ASSERT_TRUE(Answer(First));
 
     const TPointerPos Press = At(TControl::Panel1, 60, 60), Release = At(TControl::Panel1, 62, 55);
@@ -431,7 +435,7 @@ TEST_F(Rotate3d, ASecondBoxsDragEndsWithoutTheFirstBoxsRelease) {
     ASSERT_TRUE(PointerReaches(2, 2)) << "the pointer is confined again with no button held";
     // 10 right and 4 down, then 2 right and 5 up: 36 degrees about X and -3 about Y.
     Keys("End");
-    ASSERT_TRUE(WaitForTurn("after_ok_end", {R, 36, -3, 0, 1000}));
+    ASSERT_TRUE(WaitForTurn("after_ok_end", {Rect_, 36, -3, 0, 1000}));
 }
 
 // ---- The slider's thumb ------------------------------------------------------------
