@@ -21,7 +21,6 @@
 #include "ErrorBox.h"
 #include "PaintBox.h"
 #include "Panel.h"
-#include "PictureDescription.h"
 #include "Titles.h"
 #include "TrackedBitmap.h"
 
@@ -89,10 +88,7 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     TrackBar_->setTickInterval(Settings.Frequency);
     TrackBar_->setTickPosition(QSlider::TicksBothSides);
     TrackBar_->setFocusPolicy(Qt::StrongFocus);
-    TrackBar_->ConnectChange([this] {
-        Driver_.SliderChanged();
-        DescribePicture();
-    });
+    TrackBar_->ConnectChange([this] { Driver_.SliderChanged(); });
     TrackBar_->setFocus();
     // The drawing area and the panels take the focus by Tab only, as clicks
     // on them never reach a widget: in the layout's order, the slider last.
@@ -106,7 +102,6 @@ TMainWindow::TMainWindow(TMainWindowOptions Options)
     setTabOrder(Panel2_, TrackBar_);
 
     Driver_.Create();
-    DescribePicture();
 
     // The outer size binds; with no frame the client area is all of it,
     // grown where it would cut off the scaled controls.
@@ -227,15 +222,12 @@ bool TMainWindow::RouteMouse(const QMouseEvent& Event, const QObject* Window) {
             break;
         default: Driver_.Move(Translated); break;
     }
-    if (!IsMove) DescribePicture();
     return Taken;
 }
 
 // Qt tells screen readers of the change (QAccessible::DescriptionChanged).
-void TMainWindow::DescribePicture() {
-    const QString Description = QString::fromStdString(PictureDescription(Driver_.Form(), TrackBar_->value()) + ". " +
-                                                       AccessibleText(TControl::PaintBox1).Description);
-    if (PaintBox_->accessibleDescription() != Description) PaintBox_->setAccessibleDescription(Description);
+void TMainWindow::DescribePicture(const std::string& Description) {
+    PaintBox_->setAccessibleDescription(QString::fromStdString(Description));
 }
 
 // Watching the top-level QWindow sees every mouse event of the window before
@@ -279,7 +271,6 @@ bool TMainWindow::ControlEvent(TControl Control, QEvent& Event) {
             const auto& Key = static_cast<const QKeyEvent&>(Event);
             const std::optional<TKey> Translated = KeyOf(Key);
             if (!Translated || !Driver_.Key(Control, *Translated, ShiftHeld(Key))) return false;
-            DescribePicture();
             if (Control == TControl::PaintBox1) update(AroundArea(PaintBox_->geometry()));
             return true;
         }
@@ -288,7 +279,6 @@ bool TMainWindow::ControlEvent(TControl Control, QEvent& Event) {
             if (static_cast<const QFocusEvent&>(Event).reason() != Qt::ActiveWindowFocusReason &&
                 static_cast<const QFocusEvent&>(Event).reason() != Qt::PopupFocusReason) {
                 Driver_.FocusLost(Control);
-                DescribePicture();
             }
             [[fallthrough]];
         case QEvent::FocusIn:

@@ -70,6 +70,7 @@ public:
     TButtonAfterBox ButtonAfterBox(TMouseButton Button) const override;
     void EndToolkitCaptures() override;
     void ShowErrorBox(const std::string& Title, const std::string& Text) override;
+    void DescribePicture(const std::string& Description) override;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -90,7 +91,6 @@ private:
     void LayOut();
     // Lays the window out again where its ratio changed (another output).
     void FollowRatio();
-    void DescribePicture();
     std::optional<TControl> KeyedControl(const QObject* Watched) const;
     bool ControlEvent(TControl Control, QEvent& Event);
     void FitOuterSize();

@@ -6,7 +6,6 @@
 
 #include "KeyboardPointer.h"
 #include "Layout.h"
-#include "PictureDescription.h"
 #include "WebFrontEnd.h"
 
 using namespace rotate3d;
@@ -101,13 +100,6 @@ EMSCRIPTEN_KEEPALIVE int32_t rotate3d_keyboard_pointer(int32_t Field) {
 EMSCRIPTEN_KEEPALIVE const char* rotate3d_accessible_text(int32_t Control, int32_t Field) {
     const TAccessibleText Text = AccessibleText(static_cast<TControl>(Control));
     return Field == 0 ? Text.Name : Text.Description;
-}
-// The picture as the drawing area's description tells it, until the next call.
-EMSCRIPTEN_KEEPALIVE const char* rotate3d_picture_description() {
-    static std::string Description;
-    Description = PictureDescription(Page->Driver().Form(), Page->TrackBarPosition()) + ". " +
-                  AccessibleText(TControl::PaintBox1).Description;
-    return Description.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void rotate3d_paint() { Page->Driver().Paint(); }
 EMSCRIPTEN_KEEPALIVE void rotate3d_destroy() { Page->Driver().Destroy(); }

@@ -13,6 +13,7 @@ void web_confine_pointer(int32_t Left, int32_t Top, int32_t Right, int32_t Botto
 void web_free_pointer();
 void web_hold_mouse_capture(int32_t Hold);
 void web_show_error_box(const char* Title, const char* Text);
+void web_describe_picture(const char* Description);
 // The page's window font at Height device pixels: its ascent plus descent.
 int32_t web_measure_font(int32_t Height);
 // The browser's lower case of Length bytes of UTF-8, in memory from malloc.

@@ -89,6 +89,8 @@ TButtonAfterBox TWebFrontEnd::ButtonAfterBox(TMouseButton Button) const {
 void TWebFrontEnd::HoldMouseCapture(bool Hold) { web_hold_mouse_capture(Hold ? 1 : 0); }
 
 // What a box records starts afresh with each box.
+void TWebFrontEnd::DescribePicture(const std::string& Description) { web_describe_picture(Description.c_str()); }
+
 void TWebFrontEnd::ShowErrorBox(const std::string& Title, const std::string& Text) {
     ReleasedUnderBox_ = 0;
     web_show_error_box(Title.c_str(), Text.c_str());

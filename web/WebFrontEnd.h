@@ -50,6 +50,7 @@ public:
     void ShowErrorBox(const std::string& Title, const std::string& Text) override;
     // The page's <dialog> returns at once; the page tells the core when it is answered.
     bool ErrorBoxWaits() const override { return false; }
+    void DescribePicture(const std::string& Description) override;
 
 private:
     std::string PagePath_;

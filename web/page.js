@@ -173,7 +173,6 @@ const Rotate3dPage = {
     const taken = Module._rotate3d_takes_mouse(at.x, at.y, kind === Kind.Move ? 1 : 0);
     if (taken && event.cancelable && kind !== Kind.Move) event.preventDefault();
     if (kind === Kind.Move || button) this.send(kind, button || Button.Left, event, at);
-    if (kind !== Kind.Move) this.describePicture();
   },
 
   // The box is modal: the form hears nothing, but a button let go now ends a
@@ -270,7 +269,6 @@ const Rotate3dPage = {
     Module._rotate3d_error_box_answered();
     if (this.boxes.length) this.showLastBox();
     else if (this.focusBeforeBox) this.focusBeforeBox.focus();
-    this.describePicture();
   },
 
   // ---- The slider -------------------------------------------------------------------
@@ -292,7 +290,6 @@ const Rotate3dPage = {
 
   sliderChanged() {
     Module._rotate3d_slider_changed();
-    this.describePicture();
   },
 
   // ---- The keyboard and screen readers ------------------------------------------------
@@ -303,7 +300,6 @@ const Rotate3dPage = {
     if (event.ctrlKey || event.altKey || event.metaKey || !(event.key in KeyOfDom)) return;
     if (!Module._rotate3d_key(control, KeyOfDom[event.key], event.shiftKey ? 1 : 0)) return;
     event.preventDefault();
-    this.describePicture();
     this.showKeyboardPointer();
   },
 
@@ -311,7 +307,6 @@ const Rotate3dPage = {
   controlBlurred(control) {
     if (this.boxes.length) return;
     Module._rotate3d_focus_lost(control);
-    this.describePicture();
     this.showKeyboardPointer();
   },
 
@@ -335,11 +330,9 @@ const Rotate3dPage = {
     this.element(id).setAttribute('aria-description', text(1));
   },
 
-  // The drawing area's description gives the picture: set only when it changed.
-  describePicture() {
-    const description = UTF8ToString(Module._rotate3d_picture_description());
-    const canvas = this.element('paintbox');
-    if (canvas.getAttribute('aria-description') !== description) canvas.setAttribute('aria-description', description);
+  // The drawing area's description gives the picture; the core says when it changed.
+  describePicture(description) {
+    this.element('paintbox').setAttribute('aria-description', description);
   },
 
   // ---- Start -----------------------------------------------------------------------
@@ -393,7 +386,6 @@ const Rotate3dPage = {
     slider.value = '-500';
     slider.focus();
     Module._rotate3d_create();
-    this.describePicture();
     document.documentElement.dataset.ready = 'true';
   },
 };

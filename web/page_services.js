@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
   web_free_pointer: function () { Rotate3dPage.free(); },
   web_hold_mouse_capture: function (hold) { Rotate3dPage.holdCapture(hold !== 0); },
   web_show_error_box: function (title, text) { Rotate3dPage.showErrorBox(UTF8ToString(title), UTF8ToString(text)); },
+  web_describe_picture: function (description) { Rotate3dPage.describePicture(UTF8ToString(description)); },
   web_measure_font: function (height) { return Rotate3dPage.measureFont(height); },
   web_lower_case__deps: ['malloc'],
   web_lower_case: function (text, length) {

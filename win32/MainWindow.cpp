@@ -8,7 +8,6 @@
 #include "ControlKeys.h"
 #include "FormAccessible.h"
 #include "GdiBitmap.h"
-#include "PictureDescription.h"
 #include "Resources.h"
 #include "WideText.h"
 #include "WindowProc.h"
@@ -125,7 +124,6 @@ TMainWindow::TMainWindow(HINSTANCE Instance, TMainWindowOptions Options)
     }
 
     Driver_.Create();
-    DescribePicture();
 }
 
 TMainWindow::~TMainWindow() {
@@ -218,17 +216,13 @@ LRESULT TMainWindow::Handle(UINT Message, WPARAM W, LPARAM L) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            Mouse(Message, W, L);
-            DescribePicture();
-            return 0;
+        case WM_MBUTTONUP: Mouse(Message, W, L); return 0;
         case WM_CAPTURECHANGED:
             if (reinterpret_cast<HWND>(L) != Handle_) Driver_.CaptureLost();
             return 0;
         case WM_CANCELMODE: Driver_.CancelCapture(); return DefWindowProcW(Handle_, Message, W, L);
         case WM_HSCROLL:
             if (TrackBar_ && reinterpret_cast<HWND>(L) == TrackBar_) Driver_.SliderChanged();
-            DescribePicture();
             return 0;
         case WM_GETOBJECT:
             if (const LRESULT Object = Accessibility_ ? Accessibility_->ObjectFor(W, L) : 0) return Object;
@@ -308,10 +302,8 @@ void TMainWindow::Paint() {
 }
 
 // Screen readers hear of the change (EVENT_OBJECT_DESCRIPTIONCHANGE).
-void TMainWindow::DescribePicture() {
-    if (!Accessibility_ || !TrackBar_) return;
-    Accessibility_->SetDescription(Widen(PictureDescription(Driver_.Form(), TrackBarPosition()) + ". " +
-                                         AccessibleText(TControl::PaintBox1).Description));
+void TMainWindow::DescribePicture(const std::string& Description) {
+    if (Accessibility_) Accessibility_->SetDescription(Widen(Description));
 }
 
 void TMainWindow::InvalidateAroundArea() {
@@ -330,7 +322,6 @@ bool TMainWindow::OnKey(WPARAM VirtualKey) {
                                             : Panel2_ && Focus == Panel2_->Handle() ? std::optional(TControl::Panel2)
                                                                                     : std::nullopt;
     if (!Key || !Control || !Driver_.Key(*Control, *Key, ShiftHeld())) return false;
-    DescribePicture();
     if (*Control == TControl::PaintBox1 && Handle_) InvalidateAroundArea();
     return true;
 }

@@ -72,6 +72,7 @@ public:
     void ShowErrorBox(const std::string& Title, const std::string& Text) override;
     // The geometry's precision, whatever a DLL in the process did to it.
     void PrepareHandler() override { SetUpFloatingPoint(); }
+    void DescribePicture(const std::string& Description) override;
 
 private:
     template <class T>
@@ -81,7 +82,6 @@ private:
     void Mouse(UINT Message, WPARAM W, LPARAM L);
     void Paint();
     void InvalidateAroundArea();
-    void DescribePicture();
     bool OnKey(WPARAM VirtualKey);
 
     std::string ExecutablePath_;

@@ -43,6 +43,7 @@ public:
     TButtonAfterBox After;   // the drag's button once the box has gone
     bool Captured = false;   // the window system's capture of the form
     std::vector<std::string> Boxes;
+    std::vector<std::string> Descriptions;  // the picture's, as screen readers were told it
     // When set, a repaint paints at once, as a front end does.
     TFormDriver* PaintsAtOnce = nullptr;
 
@@ -70,6 +71,7 @@ public:
     void ShowErrorBox(const std::string& Title, const std::string& Text) override {
         Boxes.push_back(Title + ": " + Text);
     }
+    void DescribePicture(const std::string& Description) override { Descriptions.push_back(Description); }
 };
 
 }  // namespace rotate3d

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "Application.h"
 #include "Form1.h"
@@ -59,7 +61,7 @@ public:
     void CancelCapture();
 
     // The error box shown last has been answered, where the box does not wait.
-    void ErrorBoxAnswered() { Edge_.BoxAnswered(); }
+    void ErrorBoxAnswered();
 
     // Every notification of the slider, one that leaves its position too;
     // none before Create.
@@ -117,6 +119,8 @@ private:
     void FollowCapture() { FrontEnd_.HoldMouseCapture(Router_.Capture().has_value()); }
     void RunKeyMice(TControl Control, const TKeyMice& Mice);
     TKeyboardPointer& Pointer();
+    // Tells the front end the picture's description where it has changed.
+    void Describe();
 
     TFrontEnd& FrontEnd_;
     TForm1 Form_{*this};
@@ -126,6 +130,7 @@ private:
     // Inside the handlers a key makes: they neither confine nor free the pointer.
     bool Keying_ = false;
     std::optional<TKeyboardPointer> Pointer_;
+    std::optional<std::string> Described_;
 };
 
 }  // namespace rotate3d

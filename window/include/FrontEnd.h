@@ -52,6 +52,11 @@ public:
     // Before each handler: what the handlers compute with, where a toolkit
     // may have changed it.
     virtual void PrepareHandler() {}
+
+    // The drawing area's description for screen readers, which tells the
+    // picture: given once the form is made, then each time it has changed
+    // after a press, a release, a key, the slider or a box answered.
+    virtual void DescribePicture(const std::string& Description) = 0;
 };
 
 }  // namespace rotate3d

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "PictureDescription.h"
+
 namespace rotate3d {
 
 TFormDriver::TFormDriver(TFrontEnd& FrontEnd, TLowerCase LowerCase)
@@ -14,6 +16,17 @@ void TFormDriver::Place(const TLayout& Layout) {
 void TFormDriver::Create() {
     Created_ = true;
     Edge_.Guarded([this] { Form_.FormCreate(); });
+    Describe();
+}
+
+// Not on a move: a drag would say every step of it, and its release says where it ended.
+void TFormDriver::Describe() {
+    if (!Created_) return;
+    std::string Description = PictureDescription(Form_, FrontEnd_.TrackBarPosition()) + ". " +
+                              AccessibleText(TControl::PaintBox1).Description;
+    if (Description == Described_) return;
+    Described_ = std::move(Description);
+    FrontEnd_.DescribePicture(*Described_);
 }
 
 template <class F>
@@ -28,6 +41,7 @@ void TFormDriver::Press(const TMouseEvent& Event) {
         if (Target == TControl::Panel1 || Target == TControl::Panel2) Edge_.PanelPressed(*Target, Event.Button);
         Router_.Press(Event.Button, Event.At);
     });
+    Describe();
 }
 
 void TFormDriver::Move(const TMouseEvent& Event) {
@@ -36,11 +50,18 @@ void TFormDriver::Move(const TMouseEvent& Event) {
 
 void TFormDriver::Release(const TMouseEvent& Event) {
     MouseEvent(false, Event, [&] { Router_.Release(Event.Button, Event.At); });
+    Describe();
+}
+
+void TFormDriver::ErrorBoxAnswered() {
+    Edge_.BoxAnswered();
+    Describe();
 }
 
 void TFormDriver::CancelCapture() {
     Edge_.Guarded([this] { Router_.CancelCapture(); });
     FollowCapture();
+    Describe();
 }
 
 // The report's first step: the form's capture through the router, then the
@@ -53,7 +74,9 @@ void TFormDriver::CancelCaptures() {
 // A front end sets the slider up before the form is made: those changes are
 // no user's, and there is no back buffer yet to draw them in.
 void TFormDriver::SliderChanged() {
-    if (Created_) Edge_.Guarded([this] { Form_.TrackBar1Change(); });
+    if (!Created_) return;
+    Edge_.Guarded([this] { Form_.TrackBar1Change(); });
+    Describe();
 }
 
 void TFormDriver::Paint() {
@@ -118,6 +141,7 @@ void TFormDriver::RunKeyMice(TControl Control, const TKeyMice& Mice) {
         });
     }
     Keying_ = Was;
+    Describe();
 }
 
 bool TFormDriver::TakesMouse(TPoint At, bool IsMove) const {
