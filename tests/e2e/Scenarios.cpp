@@ -367,6 +367,16 @@ TEST_F(Rotate3d, SliderBeforeAnyRectangleDrawsTheInitialOne) {
 // Low in the drawing area, so that its picture stays visible below the error box.
 const TRect ErrorRect{40, 190, 240, 270};
 
+// ErrorRect turned 3 degrees about X, then the slider keyed to 0, where the turn fails.
+::testing::AssertionResult TiltErrorRectToZero(TSession& Session) {
+    Session.SelectRect(ErrorRect);
+    Session.Drag(TControl::Panel1, {60, 60}, {61, 60});
+    if (::testing::AssertionResult Turned = Session.WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}); !Turned)
+        return Turned;
+    Session.Keys("Right", 500);
+    return ::testing::AssertionSuccess();
+}
+
 // At distance 0 a turn about X divides by zero: the stop box, captioned with
 // the application title, over a drawing area that is not repainted; after OK
 // the program goes on.
@@ -422,10 +432,7 @@ TEST_F(Rotate3d, StepToZeroWithATurnAboutXReportsAndGoesOn) {
 // With a turn about X, every key press that brings the slider to 0 again
 // reports again; one that leaves 0 draws.
 TEST_F(Rotate3d, AtZeroEachFurtherKeyPressReportsAgain) {
-    SelectRect(ErrorRect);
-    Drag(TControl::Panel1, {60, 60}, {61, 60});
-    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
-    Keys("Right", 500);
+    ASSERT_TRUE(TiltErrorRectToZero(*this));
     for (int Round = 1; Round <= 3; ++Round) {
         const std::string Box = WaitForBox();
         ASSERT_FALSE(Box.empty()) << "no error box at 0, round " << Round;
@@ -445,10 +452,7 @@ TEST_F(Rotate3d, AtZeroEachFurtherKeyPressReportsAgain) {
 // Windows: a click on the main window beside the box gives the focus back to
 // the box, and Return, sent to whichever window then has the focus, answers it.
 TEST_F(Rotate3d, ReturnAnswersTheBoxAfterAClickOnTheMainWindow) {
-    SelectRect(ErrorRect);
-    Drag(TControl::Panel1, {60, 60}, {61, 60});
-    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
-    Keys("Right", 500);
+    ASSERT_TRUE(TiltErrorRectToZero(*this));
     const std::string Box = WaitForBox();
     ASSERT_FALSE(Box.empty()) << "no error box at distance 0";
 
@@ -487,10 +491,7 @@ TEST_F(Rotate3d, ReturnAnswersTheBoxAfterAClickOnTheMainWindow) {
 // whichever window has the focus, the pointer off the window, reaches the
 // slider.
 TEST_F(Rotate3d, AfterTheBoxTheMainWindowHasTheKeyboardAgain) {
-    SelectRect(ErrorRect);
-    Drag(TControl::Panel1, {60, 60}, {61, 60});
-    ASSERT_TRUE(WaitForTurn("turned", {ErrorRect, 3, 0, 0, -500}));
-    Keys("Right", 500);
+    ASSERT_TRUE(TiltErrorRectToZero(*this));
     const std::string Box = WaitForBox();
     ASSERT_FALSE(Box.empty()) << "no error box at distance 0";
     ASSERT_TRUE(PointerReaches(1200, 1000));

@@ -8,6 +8,7 @@
 
 #include "GdiBitmap.h"
 #include "Hatch.h"
+#include "PixelRows.h"
 
 using namespace rotate3d;
 
@@ -26,27 +27,6 @@ protected:
         Canvas.Brush = {C, TBrushStyle::bsSolid};
         Canvas.FillRect({0, 0, Size, Size});
     }
-
-    // The picture as rows of characters, one per pixel, for the colours
-    // these tests use: '.' white, '#' black, 'b' blue, '?' anything else.
-    std::string Rows(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) const {
-        std::string S;
-        for (int32_t Y = Top; Y < Bottom; ++Y) {
-            for (int32_t X = Left; X < Right; ++X) {
-                const TColor C = Bitmap.Pixel(X, Y);
-                S += C == clWhite ? '.' : C == clBlack ? '#' : C == clBlue ? 'b' : '?';
-            }
-            S += '\n';
-        }
-        return S;
-    }
-
-    int Count(TColor Colour) const {
-        int N = 0;
-        for (int32_t Y = 0; Y < Size; ++Y)
-            for (int32_t X = 0; X < Size; ++X) N += Bitmap.Pixel(X, Y) == Colour;
-        return N;
-    }
 };
 
 TEST_F(GdiCanvasTest, StartsWhiteAt24BitsPerPixel) {
@@ -55,7 +35,7 @@ TEST_F(GdiCanvasTest, StartsWhiteAt24BitsPerPixel) {
     EXPECT_EQ(Section.dsBm.bmBitsPixel, 24);
     EXPECT_EQ(Section.dsBm.bmWidth, Size);
     EXPECT_EQ(Section.dsBm.bmHeight, Size);
-    EXPECT_EQ(Count(clWhite), Size * Size);
+    EXPECT_EQ(CountPixels(Bitmap, clWhite), Size * Size);
 }
 
 // The canvas reads the brush on every call: a GDI brush made for an earlier
@@ -65,7 +45,7 @@ TEST_F(GdiCanvasTest, FillRectFillsTheAreaWithTheCurrentBrush) {
     Canvas.FillRect({1, 1, 4, 3});
     Canvas.Brush = {clBlack, TBrushStyle::bsSolid};
     Canvas.FillRect({2, 3, 3, 4});
-    EXPECT_EQ(Rows(0, 0, 5, 5),
+    EXPECT_EQ(PixelRows(Bitmap, 0, 0, 5, 5),
               ".....\n"
               ".bbb.\n"
               ".bbb.\n"
@@ -76,11 +56,11 @@ TEST_F(GdiCanvasTest, FillRectFillsTheAreaWithTheCurrentBrush) {
 TEST_F(GdiCanvasTest, FillRectBeyondThePictureFillsWhatLiesOnIt) {
     Canvas.Brush = {clBlue, TBrushStyle::bsSolid};
     Canvas.FillRect({Min, Min, Max, Max});
-    EXPECT_EQ(Count(clBlue), Size * Size);
+    EXPECT_EQ(CountPixels(Bitmap, clBlue), Size * Size);
     Fill(clWhite);
     Canvas.Brush = {clBlue, TBrushStyle::bsSolid};
     Canvas.FillRect({Size - 2, -5, Max, 2});
-    EXPECT_EQ(Rows(Size - 3, 0, Size, 3),
+    EXPECT_EQ(PixelRows(Bitmap, Size - 3, 0, Size, 3),
               ".bb\n"
               ".bb\n"
               "...\n");
@@ -98,7 +78,7 @@ class GdiRectangle : public GdiCanvasTest, public testing::WithParamInterface<Re
 TEST_P(GdiRectangle, OutlinesWithThePenAndFillsWithTheBrush) {
     Canvas.Brush = {clBlue, TBrushStyle::bsSolid};
     Canvas.Rectangle(GetParam().R);
-    EXPECT_EQ(Rows(0, 0, 7, 6), GetParam().Rows);
+    EXPECT_EQ(PixelRows(Bitmap, 0, 0, 7, 6), GetParam().Rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, GdiRectangle,
@@ -184,17 +164,17 @@ TEST_F(GdiCanvasTest, HatchedRectanglePaintsOnlyItsLines) {
     const auto IsBlack = [&](int X, int Y) { return Bitmap.Pixel(X, Y) == clBlack; };
     EXPECT_EQ(DiagonalCrossHatchFault(IsBlack, 11, 11, 59, 59), "");
     // The outline is the pen's, whole.
-    EXPECT_EQ(Rows(10, 10, 60, 11), std::string(50, '#') + "\n");
+    EXPECT_EQ(PixelRows(Bitmap, 10, 10, 60, 11), std::string(50, '#') + "\n");
     std::string Column;
     for (int I = 0; I < 50; ++I) Column += "#\n";
-    EXPECT_EQ(Rows(59, 10, 60, 60), Column);
+    EXPECT_EQ(PixelRows(Bitmap, 59, 10, 60, 60), Column);
 }
 
 TEST_F(GdiCanvasTest, FrameRectDrawsTheBorderInTheBrushColourOnly) {
     Fill(clBlack);
     Canvas.Brush = {clBlue, TBrushStyle::bsSolid};
     Canvas.FrameRect({1, 1, 6, 5});
-    EXPECT_EQ(Rows(0, 0, 7, 6),
+    EXPECT_EQ(PixelRows(Bitmap, 0, 0, 7, 6),
               "#######\n"
               "#bbbbb#\n"
               "#b###b#\n"
@@ -214,7 +194,7 @@ class GdiFrameRect : public GdiCanvasTest, public testing::WithParamInterface<Fr
 TEST_P(GdiFrameRect, DrawsOnlyTheEdgesOnThePicture) {
     Canvas.Brush = {clBlue, TBrushStyle::bsSolid};
     Canvas.FrameRect(GetParam().R);
-    EXPECT_EQ(Count(clBlue), GetParam().BluePixels);
+    EXPECT_EQ(CountPixels(Bitmap, clBlue), GetParam().BluePixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, GdiFrameRect,
@@ -240,15 +220,15 @@ TEST_F(GdiCanvasTest, PolygonIsFilledWithTheBrushAndOutlinedWithThePen) {
     EXPECT_EQ(Bitmap.Pixel(25, 10), clBlack);
     EXPECT_EQ(Bitmap.Pixel(8, 25), clWhite);
     EXPECT_EQ(Bitmap.Pixel(42, 25), clWhite);
-    EXPECT_EQ(Count(clBlue) + Count(clBlack) + Count(clWhite), Size * Size);
+    EXPECT_EQ(CountPixels(Bitmap, clBlue) + CountPixels(Bitmap, clBlack) + CountPixels(Bitmap, clWhite), Size * Size);
 }
 
 // A collapsed figure (a click turned later) leaves the pen's trace only.
 TEST_F(GdiCanvasTest, CollapsedPolygonDrawsNoFill) {
     Canvas.Brush = {clBlue, TBrushStyle::bsSolid};
     Canvas.Polygon({{20, 20}, {20, 20}, {20, 20}, {20, 20}, {20, 20}});
-    EXPECT_EQ(Count(clBlue), 0);
-    EXPECT_LE(Count(clBlack), 1);
+    EXPECT_EQ(CountPixels(Bitmap, clBlue), 0);
+    EXPECT_LE(CountPixels(Bitmap, clBlack), 1);
 }
 
 // Corners far off the picture, as a steep perspective gives.
@@ -256,14 +236,14 @@ TEST_F(GdiCanvasTest, PolygonWithCornersFarOffThePictureDrawsWithoutHarm) {
     Canvas.Brush = {clBlue, TBrushStyle::bsSolid};
     Canvas.Polygon(
         {{-100000000, -100000000}, {-100000000, Max}, {Max, Max}, {Max, -100000000}, {-100000000, -100000000}});
-    EXPECT_EQ(Count(clBlue) + Count(clBlack) + Count(clWhite), Size * Size);
+    EXPECT_EQ(CountPixels(Bitmap, clBlue) + CountPixels(Bitmap, clBlack) + CountPixels(Bitmap, clWhite), Size * Size);
 }
 
 TEST_F(GdiCanvasTest, PolylineDrawsWithThePenUpToItsLastPoint) {
     Canvas.Brush = {clBlue, TBrushStyle::bsSolid};
     Canvas.Polyline({{1, 1}, {5, 1}});
     Canvas.Polyline({{1, 3}, {1, 3}});
-    EXPECT_EQ(Rows(0, 0, 7, 4),
+    EXPECT_EQ(PixelRows(Bitmap, 0, 0, 7, 4),
               ".......\n"
               ".####..\n"
               ".......\n"

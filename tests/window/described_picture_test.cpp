@@ -20,10 +20,16 @@ protected:
         return PictureDescription(Driver.Form(), FrontEnd.Position) + ". " +
                AccessibleText(TControl::PaintBox1).Description;
     }
-    // Event on Control's point Local, with the buttons the user holds after it.
-    void Mouse(void (TFormDriver::*Event)(const TMouseEvent&), TControl Control, TPoint Local, TMouseButtons Held) {
-        FrontEnd.Held = Held;
-        (Driver.*Event)(FrontEnd.At(Control, Local));
+    // A left-button drag on Control along Path, pressed at its first point and
+    // let go at its last; the descriptions told before the release.
+    size_t Drag(TControl Control, const std::vector<TPoint>& Path) {
+        FrontEnd.Held = ButtonBit(TMouseButton::Left);
+        Driver.Press(FrontEnd.At(Control, Path.front()));
+        for (size_t I = 1; I < Path.size(); ++I) Driver.Move(FrontEnd.At(Control, Path[I]));
+        const size_t Told = FrontEnd.Descriptions.size();
+        FrontEnd.Held = 0;
+        Driver.Release(FrontEnd.At(Control, Path.back()));
+        return Told;
     }
 
     TFakeFrontEnd FrontEnd{DesignLayout, {100, 200}};
@@ -32,29 +38,20 @@ protected:
 
 TEST_F(DescribedPicture, IsToldOnceMadeThenOnlyWhenAPressReleaseKeyOrTheSliderChangedIt) {
     ASSERT_EQ(FrontEnd.Descriptions, std::vector<std::string>{Now()});
-    const TMouseButtons Left = ButtonBit(TMouseButton::Left);
 
     // A drag on the drawing area: the press and the moves leave the stored
     // rectangle, and say nothing; the release tells the new one.
-    Mouse(&TFormDriver::Press, TControl::PaintBox1, {20, 30}, Left);
-    Mouse(&TFormDriver::Move, TControl::PaintBox1, {120, 90}, Left);
-    Mouse(&TFormDriver::Move, TControl::PaintBox1, {150, 100}, Left);
-    EXPECT_EQ(FrontEnd.Descriptions.size(), 1U) << "said: " << FrontEnd.Descriptions.back();
-    Mouse(&TFormDriver::Release, TControl::PaintBox1, {150, 100}, 0);
+    EXPECT_EQ(Drag(TControl::PaintBox1, {{20, 30}, {120, 90}, {150, 100}}), 1U);
     ASSERT_EQ(FrontEnd.Descriptions.size(), 2U);
     EXPECT_EQ(FrontEnd.Descriptions.back(), Now());
 
     // A panel drag tells its turn once, on the release.
-    Mouse(&TFormDriver::Press, TControl::Panel1, {60, 60}, Left);
-    Mouse(&TFormDriver::Move, TControl::Panel1, {64, 62}, Left);
-    EXPECT_EQ(FrontEnd.Descriptions.size(), 2U) << "a move said: " << FrontEnd.Descriptions.back();
-    Mouse(&TFormDriver::Release, TControl::Panel1, {64, 62}, 0);
+    EXPECT_EQ(Drag(TControl::Panel1, {{60, 60}, {64, 62}}), 2U) << "a move said: " << FrontEnd.Descriptions.back();
     ASSERT_EQ(FrontEnd.Descriptions.size(), 3U);
     EXPECT_EQ(FrontEnd.Descriptions.back(), Now());
 
     // A press and release in a panel with no move between turn nothing.
-    Mouse(&TFormDriver::Press, TControl::Panel1, {60, 60}, Left);
-    Mouse(&TFormDriver::Release, TControl::Panel1, {60, 60}, 0);
+    Drag(TControl::Panel1, {{60, 60}});
     EXPECT_EQ(FrontEnd.Descriptions.size(), 3U) << "unchanged, yet said: " << FrontEnd.Descriptions.back();
 
     // The slider's change tells the new distance; a notification that leaves it says nothing.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Hatch.h"
+#include "PixelRows.h"
 #include "RasterCanvas.h"
 
 using namespace rotate3d;
@@ -18,27 +19,6 @@ constexpr int32_t Size = 289;
 constexpr int32_t Min = std::numeric_limits<int32_t>::min();
 constexpr int32_t Max = std::numeric_limits<int32_t>::max();
 
-// The picture as rows of characters, one a pixel: '.' white, '#' black, 'b'
-// blue, '?' anything else.
-std::string Rows(const TRasterBitmap& B, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
-    std::string S;
-    for (int32_t Y = Top; Y < Bottom; ++Y) {
-        for (int32_t X = Left; X < Right; ++X) {
-            const TColor C = B.Pixel(X, Y);
-            S += C == clWhite ? '.' : C == clBlack ? '#' : C == clBlue ? 'b' : '?';
-        }
-        S += '\n';
-    }
-    return S;
-}
-
-int Count(const TRasterBitmap& B, TColor Colour) {
-    int N = 0;
-    for (int32_t Y = 0; Y < B.Height(); ++Y)
-        for (int32_t X = 0; X < B.Width(); ++X) N += B.Pixel(X, Y) == Colour;
-    return N;
-}
-
 TEST(RasterBitmap, StartsWhiteAndOpaqueFourBytesAPixelInRgbaOrder) {
     TRasterBitmap Bitmap(3, 2);
     EXPECT_EQ(Bitmap.Bytes(), std::vector<uint8_t>(size_t{24}, 0xFF));  // 3 x 2 pixels of 4 bytes
@@ -46,7 +26,7 @@ TEST(RasterBitmap, StartsWhiteAndOpaqueFourBytesAPixelInRgbaOrder) {
     Bitmap.Canvas().FillRect({2, 1, 3, 2});
     const std::vector<uint8_t> Last(Bitmap.Bytes().end() - 4, Bitmap.Bytes().end());
     EXPECT_EQ(Last, (std::vector<uint8_t>{10, 20, 30, 255}));
-    EXPECT_EQ(Count(Bitmap, clWhite), 5);
+    EXPECT_EQ(CountPixels(Bitmap, clWhite), 5);
 }
 
 // Another's pixels, blue first and rows padded: the padding is never written.
@@ -73,7 +53,7 @@ TEST_P(Pictures, HoldWhatEachOperationDraws) {
     const TPictureCase& C = GetParam();
     TRasterBitmap Bitmap(Size, Size);
     C.Draw(Bitmap.Canvas());
-    EXPECT_EQ(Rows(Bitmap, C.Window.Left, C.Window.Top, C.Window.Right, C.Window.Bottom), C.Rows);
+    EXPECT_EQ(PixelRows(Bitmap, C.Window.Left, C.Window.Top, C.Window.Right, C.Window.Bottom), C.Rows);
 }
 
 std::function<void(TCanvas&)> With(TBrush Brush, const std::function<void(TCanvas&)>& Draw) {
@@ -217,9 +197,9 @@ TEST_P(Counts, ComeFromWhatLiesOnThePicture) {
     const TCountCase& C = GetParam();
     TRasterBitmap Bitmap(Size, Size);
     C.Draw(Bitmap.Canvas());
-    EXPECT_EQ(Count(Bitmap, clBlue), C.Blue);
-    EXPECT_EQ(Count(Bitmap, clBlack), C.Black);
-    EXPECT_EQ(Count(Bitmap, clWhite), Size * Size - C.Blue - C.Black);
+    EXPECT_EQ(CountPixels(Bitmap, clBlue), C.Blue);
+    EXPECT_EQ(CountPixels(Bitmap, clBlack), C.Black);
+    EXPECT_EQ(CountPixels(Bitmap, clWhite), Size * Size - C.Blue - C.Black);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Counts,
